@@ -1,0 +1,200 @@
+#include "engine/GameObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Runtime.h"
+
+namespace engine {
+
+// ---------- Transform ----------
+
+Transform* Transform::parent() const {
+    return owner_->parent() ? &owner_->parent()->transform() : nullptr;
+}
+
+Affine2 Transform::LocalMatrix() const {
+    float mirrorX = std::cos(localEulerAngles.y * DEG2RAD);
+    float mirrorY = std::cos(localEulerAngles.x * DEG2RAD);
+    return Affine2::TRS(localPosition.xy(), localEulerAngles.z,
+                        {localScale.x * mirrorX, localScale.y * mirrorY});
+}
+
+Affine2 Transform::WorldMatrix() const {
+    Affine2 m = LocalMatrix();
+    for (Transform* p = parent(); p; p = p->parent()) m = p->LocalMatrix() * m;
+    return m;
+}
+
+Vec3 Transform::position() const {
+    float z = localPosition.z;
+    for (Transform* p = parent(); p; p = p->parent()) z += p->localPosition.z;
+    Vec2 xy = parent() ? parent()->WorldMatrix().Apply(localPosition.xy()) : localPosition.xy();
+    return {xy, z};
+}
+
+void Transform::SetPosition(Vec3 world) {
+    Transform* p = parent();
+    if (!p) { localPosition = world; return; }
+    Vec2 local = p->WorldMatrix().Inverse().Apply(world.xy());
+    localPosition = {local, world.z - p->position().z};
+}
+
+float Transform::rotationZ() const {
+    float r = localEulerAngles.z;
+    for (Transform* p = parent(); p; p = p->parent()) r += p->localEulerAngles.z;
+    return r;
+}
+
+void Transform::SetRotationZ(float worldDegrees) {
+    localEulerAngles.z = worldDegrees - (parent() ? parent()->rotationZ() : 0.0f);
+}
+
+Vec2 Transform::lossyScale() const {
+    Affine2 m = WorldMatrix();
+    return {std::sqrt(m.a * m.a + m.b * m.b), std::sqrt(m.c * m.c + m.d * m.d)};
+}
+
+Vec2 Transform::up() const { return WorldMatrix().ApplyVector({0, 1}).Normalized(); }
+Vec2 Transform::right() const { return WorldMatrix().ApplyVector({1, 0}).Normalized(); }
+
+// ---------- GameObject ----------
+
+GameObject::GameObject(std::string name_) : name(std::move(name_)) { transform_.owner_ = this; }
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name, GameObject* parent) {
+    return Runtime::Current().CreateObject(std::move(name), parent);
+}
+
+namespace {
+std::vector<std::string_view> SplitPath(std::string_view path) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        if (slash == std::string_view::npos) slash = path.size();
+        if (slash > start) parts.push_back(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+    return parts;
+}
+
+GameObject* FindImpl(std::string_view path, bool activeOnly) {
+    bool rootOnly = !path.empty() && path.front() == '/';
+    auto parts = SplitPath(path);
+    if (parts.empty() || !Runtime::Exists()) return nullptr;
+    for (auto& object : Runtime::Current().objects()) {
+        GameObject* o = object.get();
+        if (o->destroyed() || o->name != parts[0]) continue;
+        if (rootOnly && o->parent()) continue;
+        for (size_t i = 1; o && i < parts.size(); ++i) {
+            GameObject* next = nullptr;
+            for (auto* child : o->children())
+                if (child->name == parts[i] && !child->destroyed()) { next = child; break; }
+            o = next;
+        }
+        if (o && (!activeOnly || o->activeInHierarchy())) return o;
+    }
+    return nullptr;
+}
+}  // namespace
+
+GameObject* GameObject::Find(std::string_view path) { return FindImpl(path, true); }
+GameObject* GameObject::FindIncludingInactive(std::string_view path) { return FindImpl(path, false); }
+
+std::vector<GameObject*> GameObject::FindAllWithTag(std::string_view tag) {
+    std::vector<GameObject*> found;
+    for (auto& o : Runtime::Current().objects())
+        if (!o->destroyed() && o->tag() == tag && o->activeInHierarchy()) found.push_back(o.get());
+    return found;
+}
+
+void GameObject::Destroy(GameObject* object) {
+    if (object) Runtime::Current().DestroyAtEndOfFrame(object);
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->active_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (active_ == active) return;
+    bool was = activeInHierarchy();
+    active_ = active;
+    RefreshActive(was);
+}
+
+void GameObject::RefreshActive(bool wasActive) {
+    if (wasActive == activeInHierarchy() || !Runtime::Exists()) return;
+    // Walk the subtree whose effective state changed.
+    std::vector<GameObject*> stack{this};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        for (size_t i = 0; i < o->components_.size(); ++i)
+            Runtime::Current().UpdateComponentState(o->components_[i].get());
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+            if ((*it)->active_) stack.push_back(*it);
+    }
+}
+
+GameObject& GameObject::root() {
+    GameObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return *o;
+}
+
+void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
+    if (parent == parent_) return;
+    Vec3 world = transform_.position();
+    float worldRotation = transform_.rotationZ();
+    bool was = activeInHierarchy();
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (keepWorldPosition) {
+        transform_.SetPosition(world);
+        transform_.SetRotationZ(worldRotation);
+    }
+    RefreshActive(was);
+}
+
+GameObject* GameObject::FindChild(std::string_view path) const {
+    const GameObject* o = this;
+    for (auto part : SplitPath(path)) {
+        const GameObject* next = nullptr;
+        for (auto* child : o->children_)
+            if (child->name == part && !child->destroyed_) { next = child; break; }
+        if (!next) return nullptr;
+        o = next;
+    }
+    return const_cast<GameObject*>(o);
+}
+
+std::string GameObject::Path() const {
+    std::string path = name;
+    for (const GameObject* p = parent_; p; p = p->parent_) path = p->name + "/" + path;
+    return path;
+}
+
+void GameObject::MakePersistent() { root().persistent_ = true; }
+bool GameObject::persistent() const {
+    const GameObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return o->persistent_;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    component->owner_ = this;
+    Component* raw = component.get();
+    components_.push_back(std::move(component));
+    if (Runtime::Exists()) Runtime::Current().ComponentAttached(raw);
+}
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+// Position, rotation (three angles in degrees) and scale relative to the parent.
+// The world transform is 2D: rotation about z, and a rotation of 180 degrees
+// about x or y mirrors the object like a negative scale would.
+class Transform {
+public:
+    Vec3 localPosition{0, 0, 0};
+    Vec3 localEulerAngles{0, 0, 0};
+    Vec3 localScale{1, 1, 1};
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform* parent() const;
+
+    Affine2 LocalMatrix() const;
+    Affine2 WorldMatrix() const;
+    Vec3 position() const;                 // world position (z adds up)
+    void SetPosition(Vec3 world);
+    float rotationZ() const;               // world angle about the view axis
+    void SetRotationZ(float worldDegrees);
+    Vec2 lossyScale() const;
+    Vec2 up() const;                       // rotated local y axis, in world space
+    Vec2 right() const;
+    Vec2 TransformPoint(Vec2 local) const { return WorldMatrix().Apply(local); }
+    Vec2 InverseTransformPoint(Vec2 world) const { return WorldMatrix().Inverse().Apply(world); }
+
+private:
+    friend class GameObject;
+    GameObject* owner_ = nullptr;
+};
+
+class GameObject {
+public:
+    explicit GameObject(std::string name);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    // Creates an object in the current scene (or as a child of `parent`).
+    static GameObject* Create(std::string name, GameObject* parent = nullptr);
+    // First active object with this name, or with this path ("A/B/C": A a root object).
+    static GameObject* Find(std::string_view nameOrPath);
+    // Like Find, but also inactive objects.
+    static GameObject* FindIncludingInactive(std::string_view nameOrPath);
+    static std::vector<GameObject*> FindAllWithTag(std::string_view tag);
+    // Destroyed at the end of the frame.
+    static void Destroy(GameObject* object);
+
+    std::string name;
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+
+    GameObject* parent() const { return parent_; }
+    GameObject& root();
+    void SetParent(GameObject* parent, bool keepWorldPosition = false);
+    const std::vector<GameObject*>& children() const { return children_; }
+    GameObject* FindChild(std::string_view nameOrPath) const;  // path below this object
+    std::string Path() const;
+
+    // Survives the change of scene.
+    void MakePersistent();
+    bool persistent() const;
+    bool destroyed() const { return destroyed_; }
+    int scene() const { return scene_; }
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        Attach(std::move(component));
+        return ref;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInChildren() const {
+        if (auto* t = GetComponent<T>()) return t;
+        for (auto* child : children_)
+            if (auto* t = child->GetComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out) const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (auto* child : children_) child->GetComponentsInChildren(out);
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (auto* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class Runtime;
+    void Attach(std::unique_ptr<Component> component);
+    void RefreshActive(bool wasActive);
+
+    Transform transform_;
+    std::string tag_ = "Untagged";
+    bool active_ = true;
+    bool destroyed_ = false;
+    bool persistent_ = false;
+    int scene_ = -1;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace engine

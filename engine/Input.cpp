@@ -1,0 +1,40 @@
+#include "engine/Input.h"
+#include <algorithm>
+
+namespace engine {
+namespace {
+struct InputState {
+    std::vector<PointerInput> queuedPointers, framePointers;
+    std::vector<std::string> queuedKeys, frameKeys;
+    int queuedFocus = 0, frameFocus = 0;  // -1 lost, +1 gained
+};
+InputState& S() { static InputState s; return s; }
+}
+
+void Input::QueuePointer(PointerAction action, Vec2 p, int id) { S().queuedPointers.push_back({action, {p, id}}); }
+void Input::QueueKey(const std::string& name) { S().queuedKeys.push_back(name); }
+void Input::QueueFocus(bool focused) { S().queuedFocus = focused ? 1 : -1; }
+const std::vector<PointerInput>& Input::Pointers() { return S().framePointers; }
+bool Input::GetKeyDown(const std::string& name) {
+    auto& k = S().frameKeys;
+    return std::find(k.begin(), k.end(), name) != k.end();
+}
+bool Input::FocusLost() { return S().frameFocus < 0; }
+bool Input::FocusGained() { return S().frameFocus > 0; }
+void Input::BeginFrame() {
+    auto& s = S();
+    s.framePointers.swap(s.queuedPointers);
+    s.queuedPointers.clear();
+    s.frameKeys.swap(s.queuedKeys);
+    s.queuedKeys.clear();
+    s.frameFocus = s.queuedFocus;
+    s.queuedFocus = 0;
+}
+void Input::Clear() {
+    auto& s = S();
+    s.queuedPointers.clear(); s.framePointers.clear();
+    s.queuedKeys.clear(); s.frameKeys.clear();
+    s.queuedFocus = s.frameFocus = 0;
+}
+
+}  // namespace engine
