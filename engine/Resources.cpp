@@ -1,0 +1,48 @@
+#include "engine/Resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+namespace {
+std::string& RootDir() {
+    static std::string root = SKYLOOP_RESOURCE_DIR;
+    return root;
+}
+const char* const EXTENSIONS[] = {".xml", ".txt", ".json", ".csv", ""};
+
+bool SafeName(const std::string& name) {
+    // Resource names are plain relative names; never let one climb out of the folder.
+    if (name.empty() || name.front() == '/') return false;
+    return std::filesystem::path(name).lexically_normal().string().rfind("..", 0) != 0;
+}
+}  // namespace
+
+void Resources::SetRoot(std::string directory) { RootDir() = std::move(directory); }
+const std::string& Resources::Root() { return RootDir(); }
+
+std::string Resources::PathOf(const std::string& name) {
+    if (!SafeName(name)) return {};
+    for (const char* ext : EXTENSIONS) {
+        std::filesystem::path p = std::filesystem::path(RootDir()) / (name + ext);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(p, ec)) return p.string();
+    }
+    return {};
+}
+
+std::string Resources::LoadText(const std::string& name) {
+    std::string path = PathOf(name);
+    if (path.empty())
+        throw ResourceError("resource \"" + name + "\" not found in " + RootDir() + " (looked for " + name +
+                            ".xml, .txt, .json, .csv)");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ResourceError("cannot read " + path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) throw ResourceError("cannot read " + path);
+    return text.str();
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#include "engine/SystemInfo.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+namespace engine {
+namespace {
+std::string& Override() { static std::string o; return o; }
+}
+
+std::string SystemInfo::LanguageFromLocale(const std::string& locale) {
+    if (locale.empty() || locale == "C" || locale == "POSIX" || locale.rfind("C.", 0) == 0) return "english";
+    std::string lower = locale;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::replace(lower.begin(), lower.end(), '-', '_');
+    std::string code = lower.substr(0, lower.find_first_of("_.@"));
+    if (code == "zh") {
+        if (lower.find("hant") != std::string::npos || lower.find("_tw") != std::string::npos ||
+            lower.find("_hk") != std::string::npos || lower.find("_mo") != std::string::npos)
+            return "chinesetraditional";
+        return "chinesesimplified";
+    }
+    static const std::map<std::string, std::string> names = {
+        {"af", "afrikaans"}, {"ar", "arabic"}, {"eu", "basque"}, {"be", "belarusian"}, {"bg", "bulgarian"},
+        {"ca", "catalan"}, {"cs", "czech"}, {"da", "danish"}, {"nl", "dutch"}, {"en", "english"},
+        {"et", "estonian"}, {"fo", "faroese"}, {"fi", "finnish"}, {"fr", "french"}, {"de", "german"},
+        {"el", "greek"}, {"he", "hebrew"}, {"iw", "hebrew"}, {"hu", "hungarian"}, {"is", "icelandic"},
+        {"id", "indonesian"}, {"in", "indonesian"}, {"it", "italian"}, {"ja", "japanese"}, {"ko", "korean"},
+        {"lv", "latvian"}, {"lt", "lithuanian"}, {"no", "norwegian"}, {"nb", "norwegian"}, {"nn", "norwegian"},
+        {"pl", "polish"}, {"pt", "portuguese"}, {"ro", "romanian"}, {"ru", "russian"}, {"sh", "serbocroatian"},
+        {"sr", "serbocroatian"}, {"hr", "serbocroatian"}, {"bs", "serbocroatian"}, {"sk", "slovak"},
+        {"sl", "slovenian"}, {"es", "spanish"}, {"sv", "swedish"}, {"th", "thai"}, {"tr", "turkish"},
+        {"uk", "ukrainian"}, {"vi", "vietnamese"}};
+    auto it = names.find(code);
+    return it == names.end() ? "unknown" : it->second;
+}
+
+std::string SystemInfo::Language() {
+    if (!Override().empty()) return Override();
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(var);
+        if (v && *v) return LanguageFromLocale(v);
+    }
+    return "english";
+}
+
+void SystemInfo::OverrideLanguage(std::string name) {
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    Override() = std::move(name);
+}
+
+}  // namespace engine

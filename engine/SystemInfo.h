@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+
+namespace engine {
+
+// Facts about the device the game runs on.
+class SystemInfo {
+public:
+    // The system language as the game's lower-case names ("french",
+    // "english", ... or "unknown"), from the locale unless overridden.
+    static std::string Language();
+    static void OverrideLanguage(std::string name);  // empty clears the override
+    // Maps a locale such as "fr_FR.UTF-8" or "pt-BR" onto a language name.
+    static std::string LanguageFromLocale(const std::string& locale);
+};
+
+}  // namespace engine
