@@ -1,0 +1,74 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "core/Neuron.h"
+#include "engine/Runtime.h"
+
+// Named instances in a registry ordered by name (plain character order, so
+// "Challenge 10" comes before "Challenge 2"). The first instance of a name
+// keeps it.
+template <class T>
+class Multiton : public Neuron {
+public:
+    using Registry = std::map<std::string, T*>;
+
+    virtual std::string Name() const = 0;
+
+    static T& Get(const std::string& name) {
+        if (instances) {
+            auto it = instances->find(name);
+            if (it != instances->end()) return *it->second;
+        }
+        throw std::out_of_range("no object is named \"" + name + "\"");
+    }
+    static int GetCount() { return instances ? int(instances->size()) : 0; }
+
+    // A lazy walk over the instances in name order; the registry is read when
+    // the walk begins.
+    class Sequence {
+    public:
+        typename Registry::const_iterator begin() const { return Items().begin(); }
+        typename Registry::const_iterator end() const { return Items().end(); }
+    private:
+        static const Registry& Items() {
+            static const Registry empty;
+            return instances ? *instances : empty;
+        }
+    };
+    static Sequence Enumerate() { return {}; }
+
+    void OnCreate() override {
+        Neuron::OnCreate();
+        if (!instances) {
+            instances = std::make_unique<Registry>();
+            static bool hooked = [] {
+                engine::Runtime::OnShutdown([] { instances.reset(); });
+                return true;
+            }();
+            (void)hooked;
+        }
+        std::string name = Name();
+        if (instances->count(name)) return;
+        (*instances)[name] = static_cast<T*>(this);
+        entered_ = true;
+        enteredName_ = name;
+    }
+
+protected:
+    ~Multiton() override {
+        if (entered_ && instances) {
+            auto it = instances->find(enteredName_);
+            if (it != instances->end() && it->second == static_cast<T*>(this)) instances->erase(it);
+        }
+    }
+    EventMask HandledEvents() const override { return HandlersOf<T>(); }
+
+    static inline std::unique_ptr<Registry> instances;
+
+private:
+    bool entered_ = false;
+    std::string enteredName_;
+};

@@ -1,0 +1,77 @@
+#pragma once
+#include <algorithm>
+#include <cxxabi.h>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "core/Neuron.h"
+#include "engine/Runtime.h"
+
+// A pool of reusable instances per concrete class. New instances come from
+// the stored template named after the class ("StaticHoop" for StaticHoop).
+// Pooled objects are never destroyed.
+template <class T>
+class RecyclableComponent : public Neuron {
+public:
+    static T& Get() {
+        T* item = nullptr;
+        if (pool.empty()) {
+            engine::GameObject* made = engine::Runtime::Current().Instantiate(TemplateName());
+            item = made->GetComponentInChildren<T>();
+            if (!item) throw std::logic_error("template \"" + TemplateName() + "\" has no " + TemplateName());
+        } else {
+            item = pool.back();
+        }
+        item->Disable();
+        item->Enable();
+        return *item;
+    }
+
+    // Returns the instance to its pool.
+    virtual void Disable() {
+        if (!enabled()) Enable();
+        if (std::find(pool.begin(), pool.end(), Self()) == pool.end()) pool.push_back(Self());
+        SetEnabled(false);
+        OnDisabled();
+    }
+
+    static const std::vector<T*>& Pool() { return pool; }
+
+    // The class's own name, which is also its template's name.
+    static std::string TemplateName() {
+        int status = 0;
+        char* demangled = abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status);
+        std::string name = status == 0 && demangled ? demangled : typeid(T).name();
+        std::free(demangled);
+        size_t colon = name.rfind("::");
+        return colon == std::string::npos ? name : name.substr(colon + 2);
+    }
+
+protected:
+    RecyclableComponent() {
+        static bool hooked = [] {
+            engine::Runtime::OnShutdown([] { pool.clear(); });
+            return true;
+        }();
+        (void)hooked;
+    }
+    ~RecyclableComponent() override { std::erase(pool, Self()); }
+
+    virtual void OnEnabled() {}
+    virtual void OnDisabled() {}
+    EventMask HandledEvents() const override { return HandlersOf<T>(); }
+
+private:
+    void Enable() {
+        if (enabled()) Disable();
+        std::erase(pool, Self());
+        SetEnabled(true);
+        OnEnabled();
+    }
+    T* Self() { return static_cast<T*>(this); }
+
+    static inline std::vector<T*> pool;
+};
