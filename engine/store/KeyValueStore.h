@@ -1,0 +1,100 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+// The kind of a stored value. The numbers are written to files: keep them.
+enum class ValueType { Int = 1, Float = 2, String = 3 };
+
+using StoredValue = std::variant<int, float, std::string>;
+ValueType TypeOf(const StoredValue& value);
+
+// Typed keyed settings with an in-memory working copy.
+//
+// Writes go into the working copy and are visible to every later read at
+// once; WriteOut() makes them durable. Only keys changed or deleted since the
+// last write-out are handed to the backend, and a write-out with nothing to
+// do costs nothing.
+//
+// A value keeps the type it was written with. Reading it as another type
+// gives nothing (or the fallback): an int key is not a float key. The game
+// reads every key with the type it wrote, so a mismatch means the key was
+// written by something else and its default is the safer answer.
+class KeyValueStore {
+public:
+    virtual ~KeyValueStore() = default;
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    bool HasKey(std::string_view key) const;
+    std::optional<ValueType> TypeOfKey(std::string_view key) const;
+
+    std::optional<int> GetInt(std::string_view key) const;
+    std::optional<float> GetFloat(std::string_view key) const;
+    std::optional<std::string> GetString(std::string_view key) const;
+    int GetInt(std::string_view key, int fallback) const { return GetInt(key).value_or(fallback); }
+    float GetFloat(std::string_view key, float fallback) const { return GetFloat(key).value_or(fallback); }
+    std::string GetString(std::string_view key, std::string fallback) const;
+
+    void SetInt(std::string_view key, int value) { Set(key, StoredValue(value)); }
+    void SetFloat(std::string_view key, float value) { Set(key, StoredValue(value)); }
+    void SetString(std::string_view key, std::string value) { Set(key, StoredValue(std::move(value))); }
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Persists what changed since the last write-out. Returns false if the
+    // backend failed; the changes then stay pending and the next write-out
+    // tries again.
+    bool WriteOut();
+    bool HasPendingChanges() const { return clearPending_ || !dirty_.empty(); }
+    // Write-outs that reached the backend (no-op calls are not counted).
+    uint64_t writeOutCount() const { return writeOutCount_; }
+
+    // Every key, in order; for debugging.
+    std::vector<std::string> Keys() const;
+
+protected:
+    KeyValueStore() = default;
+
+    // One key to write (value set) or remove (value null).
+    struct Change {
+        const std::string* key;
+        const StoredValue* value;
+    };
+    // Makes the changes durable as one unit: first remove every stored key if
+    // `removeAllFirst`, then apply `changes`. Returns false on failure, in
+    // which case nothing of it may have been kept.
+    virtual bool Persist(bool removeAllFirst, const std::vector<Change>& changes) = 0;
+
+    // Fills the working copy from the backend, without marking anything as
+    // changed. For backends loading their contents on open.
+    void LoadEntry(std::string key, StoredValue value);
+    // Forgets the working copy and anything pending, as if just constructed.
+    void ResetWorkingCopy();
+
+private:
+    struct Slot {
+        StoredValue value;
+        bool present = true;  // false: deleted, kept until the deletion is written out
+        bool dirty = false;
+    };
+    using Map = std::map<std::string, Slot, std::less<>>;
+
+    void Set(std::string_view key, StoredValue&& value);
+    void MarkDirty(Map::iterator it);
+    const StoredValue* Find(std::string_view key) const;
+
+    Map entries_;
+    std::vector<Map::iterator> dirty_;
+    std::vector<Change> batch_;  // reused so a steady write-out does not allocate
+    bool clearPending_ = false;
+    uint64_t writeOutCount_ = 0;
+};
+
+}  // namespace engine
