@@ -1,0 +1,41 @@
+#include "engine/render/SpriteRenderer.h"
+
+#include <utility>
+
+#include "engine/GameObject.h"
+
+namespace engine {
+
+Material& SpriteRenderer::EnsureMaterial(const std::string& shader) {
+    if (!material) material = std::make_shared<Material>(shader);
+    return *material;
+}
+
+Quad SpriteRenderer::MakeQuad() const {
+    Vec2 size = sprite.size();
+    // Local corners relative to the pivot, before flips.
+    float left = -sprite.pivot.x * size.x, right = left + size.x;
+    float bottom = -sprite.pivot.y * size.y, top = bottom + size.y;
+    if (flipX) { left = -left; right = -right; }
+    if (flipY) { bottom = -bottom; top = -top; }
+    Affine2 world = transform().WorldMatrix();
+    Quad q;
+    q.corners[0] = world.Apply({left, top});
+    q.corners[1] = world.Apply({right, top});
+    q.corners[2] = world.Apply({right, bottom});
+    q.corners[3] = world.Apply({left, bottom});
+    q.uv = sprite.uv();
+    q.color = color;
+    q.texture = sprite.texture;
+    q.material = material.get();
+    q.sortingOrder = sortingOrder;
+    q.z = transform().position().z;
+    return q;
+}
+
+void SpriteRenderer::Draw(RenderQueue& queue) {
+    if (color.a <= 0) return;
+    queue.AddWorld(MakeQuad());
+}
+
+}  // namespace engine
