@@ -1,0 +1,115 @@
+#include "app/CommandLine.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+
+namespace {
+bool ParseLong(const std::string& text, long min, long& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < min) return false;
+    out = v;
+    return true;
+}
+}  // namespace
+
+std::string HelpText() {
+    return R"(Skyloop: drop the winged ball down through the hoops.
+
+usage: skyloop [options]
+
+  --help               show this help and exit
+  --version            show the version and exit
+  --headless           run without a window or sound, at a fixed 60 frames a second
+  --frames N           stop after N frames
+  --seed S             seed of the random source (same seed and inputs, same run)
+  --events             print every game event as one JSON line on stdout
+  --script FILE        play the inputs of FILE: "FRAME tap", "FRAME click PATH",
+                       "FRAME key NAME", "FRAME video finish|abort"; # starts a comment
+  --autopilot          let the game play itself
+  --data-dir DIR       keep saves in DIR (default: the user's data folder;
+                       headless runs keep nothing unless this is given)
+  --language NAME      play in this language (french, german, ...) instead of the system's
+  --size WxH           window size in pixels (default 540x960)
+  --screenshot FILE    write a PNG of the screen at --at-frame N (default: the last frame)
+  --at-frame N         the frame of the screenshot
+  --no-video           no rewarded videos are available
+  --cohort NAME        the A/B cohort the publisher reports for this player
+  --debug              development build: start on the launcher page
+  --reset              with --debug: wipe every saved setting at start
+)";
+}
+
+std::optional<Options> ParseCommandLine(int argc, char** argv, CommandLineError& error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string flag = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error.message = flag + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        auto number = [&](long min, long& out) {
+            std::string text;
+            if (!value(text)) return false;
+            if (!ParseLong(text, min, out)) {
+                error.message = flag + ": \"" + text + "\" is not a whole number of at least " + std::to_string(min);
+                return false;
+            }
+            return true;
+        };
+        long n = 0;
+        if (flag == "--help" || flag == "-h") o.help = true;
+        else if (flag == "--version") o.version = true;
+        else if (flag == "--headless") o.headless = true;
+        else if (flag == "--frames") { if (!number(0, n)) return std::nullopt; o.frames = n; }
+        else if (flag == "--seed") { if (!number(0, n)) return std::nullopt; o.seed = uint64_t(n); o.seedGiven = true; }
+        else if (flag == "--events") o.events = true;
+        else if (flag == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
+        else if (flag == "--language") { if (!value(o.language)) return std::nullopt; }
+        else if (flag == "--debug") o.debug = true;
+        else if (flag == "--reset") o.reset = true;
+        else if (flag == "--script") { if (!value(o.script)) return std::nullopt; }
+        else if (flag == "--autopilot") o.autopilot = true;
+        else if (flag == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
+        else if (flag == "--at-frame") { if (!number(0, n)) return std::nullopt; o.atFrame = n; }
+        else if (flag == "--no-video") o.noVideo = true;
+        else if (flag == "--cohort") { if (!value(o.cohort)) return std::nullopt; }
+        else if (flag == "--size") {
+            std::string text;
+            if (!value(text)) return std::nullopt;
+            size_t x = text.find('x');
+            long w = 0, h = 0;
+            if (x == std::string::npos || !ParseLong(text.substr(0, x), 64, w) || !ParseLong(text.substr(x + 1), 64, h) ||
+                w > 16384 || h > 16384) {
+                error.message = "--size: \"" + text + "\" is not WIDTHxHEIGHT (64 to 16384 pixels each)";
+                return std::nullopt;
+            }
+            o.width = int(w);
+            o.height = int(h);
+        } else {
+            error.message = "unknown option \"" + flag + "\" (see --help)";
+            return std::nullopt;
+        }
+    }
+    if (o.reset && !o.debug) {
+        error.message = "--reset only works in a development build: add --debug";
+        return std::nullopt;
+    }
+    if (!o.language.empty()) {
+        for (char c : o.language)
+            if (!(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z')) {
+                error.message = "--language: \"" + o.language + "\" is not a language name such as french";
+                return std::nullopt;
+            }
+    }
+    return o;
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include <optional>
+#include <string>
+
+// What the player or a script asked for on the command line.
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    std::optional<long> frames;
+    uint64_t seed = 0;
+    bool seedGiven = false;
+    bool events = false;
+    std::string dataDir;
+    std::string language;
+    bool debug = false;
+    bool reset = false;
+    std::string script;
+    bool autopilot = false;
+    std::string screenshot;
+    long atFrame = -1;
+    int width = 540;
+    int height = 960;
+    bool noVideo = false;
+    std::string cohort;
+};
+
+struct CommandLineError {
+    std::string message;  // one line, names the flag or value
+};
+
+// Returns the options, or the error to print (the program exits with 2).
+std::optional<Options> ParseCommandLine(int argc, char** argv, CommandLineError& error);
+std::string HelpText();

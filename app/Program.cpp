@@ -1,0 +1,92 @@
+#include "app/Program.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "app/EventLog.h"
+#include "core/Translator.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Runtime.h"
+#include "engine/SystemInfo.h"
+#include "engine/store/OpenStore.h"
+#include "engine/store/Store.h"
+#include "engine/store/MemoryStore.h"
+#include "run/DifficultyTable.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+constexpr float HEADLESS_FRAME_TIME = 1.0f / 60.0f;
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/skyloop";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/skyloop";
+    return {};
+}
+
+bool HasDisplay() {
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(var); v && *v) return true;
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return driver && std::string(driver) == "offscreen";
+}
+
+}  // namespace
+
+int RunProgram(const Options& options) {
+    if (!options.headless && !HasDisplay()) {
+        std::fprintf(stderr, "skyloop: no display found; run it on a desktop, or add --headless\n");
+        return 2;
+    }
+
+    // Content the game cannot start without: name the file and stop.
+    SceneSettings settings;
+    try {
+        std::string language = engine::Resources::LoadText("language");
+        Translator::LoadFrom(language, "english");  // checks the file parses; reloaded below
+        settings.difficulty = LoadDifficultyTable();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "skyloop: error: %s\n", e.what());
+        return 1;
+    }
+
+    settings.debug = options.debug;
+    settings.resetOnStart = options.reset;
+    if (!options.language.empty()) engine::SystemInfo::OverrideLanguage(options.language);
+
+    uint64_t seed = options.seedGiven ? options.seed
+                    : options.headless ? 0
+                    : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    engine::Random::Seed(seed);
+
+    engine::Runtime runtime;
+    // Translator's table was filled only to check the file; start from a clean one.
+    Translator::LoadFrom("<language/>", "english");
+    {
+        std::string dataDir = options.dataDir;
+        if (dataDir.empty() && !options.headless) dataDir = DefaultDataDir();
+        std::string problem;
+        engine::Store::Use(dataDir.empty() ? std::make_unique<engine::MemoryStore>()
+                                           : engine::OpenStore(dataDir, &problem));
+        if (!problem.empty()) std::fprintf(stderr, "skyloop: %s\n", problem.c_str());
+    }
+    if (options.events) EventLog::Install(stdout);
+
+    int status = 0;
+    try {
+        RegisterScenes(runtime, settings);
+        runtime.LoadSceneNow(0);
+        long frames = options.frames.value_or(options.headless ? 600 : -1);
+        for (long f = 0; frames < 0 || f < frames; ++f) runtime.Tick(HEADLESS_FRAME_TIME);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "skyloop: error: %s\n", e.what());
+        status = 1;
+    }
+    EventLog::Uninstall();
+    std::fflush(stdout);
+    return status;
+}

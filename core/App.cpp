@@ -1,0 +1,123 @@
+#include "core/App.h"
+
+#include "challenges/Challenge.h"
+#include "core/Data.h"
+#include "core/Translator.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/store/SqliteStore.h"
+#include "engine/store/Store.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "records/Analytics.h"
+#include "records/GameServices.h"
+#include "run/Parameters.h"
+#include "run/Stats.h"
+
+using engine::GameObject;
+using engine::Runtime;
+
+const char* App::StateName(State s) {
+    switch (s) {
+        case State::Menu: return "Menu";
+        case State::WaitForStart: return "WaitForStart";
+        case State::Playing: return "Playing";
+        case State::Pause: return "Pause";
+        case State::GameOver: return "GameOver";
+    }
+    return "?";
+}
+
+std::string App::GetStoreLink() { return storeLink; }
+void App::SetStoreLink(std::string link) { storeLink = std::move(link); }
+
+void App::LaunchGame() {
+    static bool hooked = [] {
+        Runtime::OnShutdown([] { instantiatedAutomatically = false; });
+        return true;
+    }();
+    (void)hooked;
+    if (Runtime::Current().activeSceneName() == "Launch") return;
+    instantiatedAutomatically = true;
+    Runtime::Current().Instantiate("Calyx")->MakePersistent();
+    GameObject::Create("App")->AddComponent<App>();
+    Setup();
+}
+
+void App::OnCreate() {
+    Neuron::OnCreate();
+    gameObject().name = "SYSTEM_OBJECT App";
+    gameObject().MakePersistent();
+    if (instantiatedAutomatically) return;
+    if (debug && resetOnStart) Data::Reset();
+    Setup();
+    if (!debug) {
+        StartRoutine(LoadGameSceneAtEndOfFrame());
+        return;
+    }
+    // Development build: show the launcher's buttons.
+    if (GameObject* buttons = GameObject::FindIncludingInactive("Buttons")) {
+        buttons->SetActive(true);
+    }
+}
+
+void App::LaunchGame(const std::string& forcedABTest) {
+    Analytics::ForceABTest(forcedABTest);
+    StartRoutine(LoadGameSceneAtEndOfFrame());
+}
+
+engine::Routine App::LoadGameSceneAtEndOfFrame() {
+    co_await engine::EndOfFrame{};
+    Runtime::Current().LoadScene(GAME_SCENE);
+}
+
+void App::Setup() {
+    Translator::Load();
+    auto make = [](const char* name) {
+        GameObject* o = GameObject::Create(name);
+        o->MakePersistent();
+        return o;
+    };
+    make("SYSTEM_OBJECT Game Services")->AddComponent<GameServices>();
+    make("SYSTEM_OBJECT Data Auto Saver")->AddComponent<Data>();
+    make("SYSTEM_OBJECT Stats Saver")->AddComponent<Stats>();
+    make("SYSTEM_OBJECT Analytics")->AddComponent<Analytics>();
+}
+
+void App::OnNewGame(Challenge* challenge) {
+    state = State::WaitForStart;
+    currentChallenge = challenge;
+    if (challenge) challenge->Reset();
+    ApplyChallenge();
+}
+
+void App::OnStartGame() { state = State::Playing; }
+void App::OnPause() { state = State::Pause; }
+void App::OnUnpause() { state = State::Playing; }
+
+void App::OnGameOver(GameOverType) {
+    state = State::GameOver;
+    engine::Time::SetTimeScale(1);
+}
+
+void App::OnContinue() {
+    state = State::WaitForStart;
+    ApplyChallenge();
+}
+
+void App::OnBackToMenu() {
+    state = State::Menu;
+    // A quiet moment: fold the store's log into its file.
+    if (auto* file = dynamic_cast<engine::SqliteStore*>(&engine::Store::Current())) file->Checkpoint();
+}
+
+void App::ApplyChallenge() {
+    float g;
+    if (!currentChallenge) {
+        g = Parameters::SampleParameter("Gravity");
+    } else {
+        engine::Time::SetTimeScale(currentChallenge->timeScale);
+        g = currentChallenge->gravity;
+    }
+    engine::PhysicsWorld::Current().SetGravity({0, g});
+}

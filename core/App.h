@@ -1,0 +1,52 @@
+#pragma once
+#include <string>
+
+#include "core/Singleton.h"
+#include "engine/Routine.h"
+
+// Starts the game, owns the move into the game scene, keeps the game state
+// every other part asks about, and applies the physics of the run starting.
+class App : public Singleton<App> {
+public:
+    enum class State { Menu, WaitForStart, Playing, Pause, GameOver };
+    static constexpr int LAUNCH_SCENE = 0;
+    static constexpr int GAME_SCENE = 1;
+
+    bool debug = false;          // development build
+    bool resetOnStart = false;   // development build: wipe the store at start
+
+    static State GetState() { return i ? i->state : State::Menu; }
+    static bool IsRelease() { return !(i && i->debug); }
+    static std::string GetStoreLink();
+    static void SetStoreLink(std::string link);
+    // The start hook: runs once, after the first scene is constructed and
+    // before any of its objects runs its creation step.
+    static void LaunchGame();
+    // Debug launcher entry: force an A/B cohort, then start like a release build.
+    void LaunchGame(const std::string& forcedABTest);
+    static void Setup();
+    static const char* StateName(State state);
+    static bool InstantiatedAutomatically() { return instantiatedAutomatically; }
+
+    Challenge* currentChallenge = nullptr;
+
+    int32_t GetPriority() const override { return -1000; }
+    void OnCreate() override;
+
+protected:
+    void OnNewGame(Challenge* challenge) override;
+    void OnStartGame() override;
+    void OnPause() override;
+    void OnUnpause() override;
+    void OnContinue() override;
+    void OnGameOver(GameOverType type) override;
+    void OnBackToMenu() override;
+
+private:
+    void ApplyChallenge();
+    engine::Routine LoadGameSceneAtEndOfFrame();
+
+    State state = State::Menu;
+    static inline bool instantiatedAutomatically = false;
+    static inline std::string storeLink = "https://skyloop.example.org/play";
+};

@@ -1,0 +1,28 @@
+#include "core/Device.h"
+
+#include "engine/Haptics.h"
+#include "engine/Runtime.h"
+#include "engine/render/Screen.h"
+#include "ui/VibrateButton.h"
+
+void Device::Vibrate(Vibration vibration, bool replaceIfNoHapticFeedbackSupported) {
+    if (!VibrateButton::vibrateOn) return;
+    if (vibration == Vibration::Full) {
+        engine::Haptics::Vibrate();
+        return;
+    }
+    // Haptic styles are not supported here; some callers want the plain vibration instead.
+    if (!IsHapticFeedbackSupported() && replaceIfNoHapticFeedbackSupported) engine::Haptics::Vibrate();
+}
+
+bool Device::IsIPhoneX() {
+    if (ratio == 0) {
+        static bool hooked = [] {
+            engine::Runtime::OnShutdown([] { ratio = 0; });
+            return true;
+        }();
+        (void)hooked;
+        ratio = float(engine::Screen::height()) / float(engine::Screen::width());
+    }
+    return ratio > 2.1f;
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include <map>
+#include <string>
+
+// Translates the game's English base texts into the device's language,
+// from the "language" resource read once at start.
+class Translator {
+public:
+    static void Load();
+    // Loads from a given document text instead of the resource (tests, tools).
+    static void LoadFrom(const std::string& xmlText, const std::string& language);
+    static std::string Translate(const std::string& baseText);
+    static bool IsLoaded() { return loaded; }
+    static size_t Count() { return traductions.size(); }
+
+private:
+    static inline std::map<std::string, std::string> traductions;
+    static inline bool loaded = false;
+};
+
+// Lower-cases ASCII letters; the base texts are English.
+std::string LowerCase(const std::string& text);
+// Upper-cases UTF-8 text, including accented Latin and Cyrillic letters.
+std::string UpperCase(const std::string& text);

@@ -1,0 +1,38 @@
+#pragma once
+#include <deque>
+
+#include "core/Singleton.h"
+#include "engine/Math.h"
+#include "run/IHoop.h"
+
+// Lays out the hoops of a run and knows which one the ball must pass next.
+// Its own position is the cursor: where the last hoop was placed.
+class HoopSpawner : public Singleton<HoopSpawner> {
+public:
+    static constexpr float SPAWN_DISTANCE = 9;
+
+    IHoop* GetCurrentHoop() const { return currentHoop; }
+    // Hoops chained in this run: the progress the difficulty table follows.
+    static int GetHoopsSpawned() { return i ? i->hoopsSpawned : 0; }
+    const std::deque<IHoop*>& Hoops() const { return hoops; }
+
+    void OnUpdate() override;
+
+protected:
+    void OnNewGame(Challenge* challenge) override;
+    void OnPassHoop(int32_t swish) override;
+
+private:
+    void SpawnStartHoops();
+    void SpawnHoop();
+    static IHoop* SampleHoop();
+    engine::Vec3 NextPosition(const IHoop* lastHoop, const IHoop* nextHoop) const;
+    void ChainHoop(IHoop* hoop);
+    void SpawnChallengeHoops();
+
+    std::deque<IHoop*> hoops;
+    IHoop* currentHoop = nullptr;
+    IHoop* latestHoop = nullptr;
+    int hoopsSpawned = 0;
+    Challenge* currentChallenge = nullptr;
+};

@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "run/MinMaxParameter.h"
+
+namespace engine { class Runtime; }
+
+// What the scenes are built from, decided by the program at start.
+struct SceneSettings {
+    bool debug = false;         // development build: the launcher stays up
+    bool resetOnStart = false;  // development build: wipe the store at start
+    std::vector<MinMaxParameter> difficulty;
+    // A/B cohorts the development launcher offers.
+    std::vector<std::string> launcherCohorts{"NoXPromo", "Control", "FastStart"};
+};
+
+// Registers the launch scene "Launch" (index 0), the game scene (index 1)
+// and the templates of pooled objects.
+void RegisterScenes(engine::Runtime& runtime, const SceneSettings& settings);

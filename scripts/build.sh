@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Configures and builds Skyloop into build/ (or $SKYLOOP_BUILD_DIR).
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="${SKYLOOP_BUILD_DIR:-$ROOT/build}"
+JOBS="$(nproc 2>/dev/null || echo 2)"
+cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE="${SKYLOOP_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+cmake --build "$BUILD" -j "$JOBS"
