@@ -1,0 +1,387 @@
+#include "engine/art/Rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace engine {
+namespace {
+
+using Op = PathSegment::Op;
+
+// Curves are cut into straight pieces no further than this from the curve.
+constexpr float FLATNESS = 0.1f;  // device pixels
+
+// Premultiplied float RGBA, so layers and shapes blend without rounding.
+struct Canvas {
+    int width = 0, height = 0;
+    std::vector<float> rgba;
+    Canvas(int w, int h) : width(w), height(h), rgba(size_t(w) * size_t(h) * 4, 0.0f) {}
+};
+
+struct Contour {
+    std::vector<Vec2> points;
+    bool closed = false;
+};
+
+// Coverage (0..1) over a rectangle of the canvas.
+struct Mask {
+    int x0 = 0, y0 = 0, width = 0, height = 0;
+    std::vector<float> coverage;
+    bool empty() const { return width <= 0 || height <= 0; }
+};
+
+void FlattenQuad(std::vector<Vec2>& out, Vec2 p0, Vec2 c, Vec2 p1) {
+    float dd = (p0 - c * 2 + p1).Length();
+    int n = std::clamp(int(std::ceil(std::sqrt(dd / (8 * FLATNESS)))), 1, 200);
+    for (int i = 1; i <= n; ++i) {
+        float t = float(i) / float(n), u = 1 - t;
+        out.push_back(p0 * (u * u) + c * (2 * u * t) + p1 * (t * t));
+    }
+}
+
+void FlattenCubic(std::vector<Vec2>& out, Vec2 p0, Vec2 c1, Vec2 c2, Vec2 p1) {
+    float dd = std::max((p0 - c1 * 2 + c2).Length(), (c1 - c2 * 2 + p1).Length());
+    int n = std::clamp(int(std::ceil(std::sqrt(0.75f * dd / FLATNESS))), 1, 200);
+    for (int i = 1; i <= n; ++i) {
+        float t = float(i) / float(n), u = 1 - t;
+        out.push_back(p0 * (u * u * u) + c1 * (3 * u * u * t) + c2 * (3 * u * t * t) + p1 * (t * t * t));
+    }
+}
+
+std::vector<Contour> Flatten(const std::vector<PathSegment>& path, const Affine2& m) {
+    std::vector<Contour> contours;
+    Vec2 pen;
+    for (const PathSegment& s : path) {
+        if (s.op == Op::Move) {
+            contours.push_back({});
+            pen = m.Apply(s.p[0]);
+            contours.back().points.push_back(pen);
+            continue;
+        }
+        if (contours.empty()) contours.push_back({{pen}, false});
+        Contour& c = contours.back();
+        switch (s.op) {
+            case Op::Line: pen = m.Apply(s.p[0]); c.points.push_back(pen); break;
+            case Op::Quad: FlattenQuad(c.points, pen, m.Apply(s.p[0]), m.Apply(s.p[1])); pen = c.points.back(); break;
+            case Op::Cubic:
+                FlattenCubic(c.points, pen, m.Apply(s.p[0]), m.Apply(s.p[1]), m.Apply(s.p[2]));
+                pen = c.points.back();
+                break;
+            case Op::Close:
+                c.closed = true;
+                pen = c.points.front();
+                break;
+            case Op::Move: break;
+        }
+    }
+    return contours;
+}
+
+// Bounding box of the contours grown by `margin`, clipped to the canvas.
+Mask EmptyMaskAround(const std::vector<Contour>& contours, float margin, int width, int height) {
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (auto& c : contours)
+        for (Vec2 p : c.points) {
+            minX = std::min(minX, p.x); maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y); maxY = std::max(maxY, p.y);
+        }
+    Mask mask;
+    if (minX > maxX) return mask;
+    int x0 = std::max(0, int(std::floor(minX - margin)));
+    int y0 = std::max(0, int(std::floor(minY - margin)));
+    int x1 = std::min(width, int(std::ceil(maxX + margin)));
+    int y1 = std::min(height, int(std::ceil(maxY + margin)));
+    if (x1 <= x0 || y1 <= y0) return mask;
+    mask.x0 = x0; mask.y0 = y0; mask.width = x1 - x0; mask.height = y1 - y0;
+    mask.coverage.assign(size_t(mask.width) * size_t(mask.height), 0.0f);
+    return mask;
+}
+
+// Adds the signed area that the edge p0-p1 sweeps to the left of it in each
+// pixel; a running sum along each row then gives the coverage. x must lie
+// within [0, width]; rows outside [0, height) are skipped.
+void AccumulateEdge(std::vector<float>& acc, int stride, int height, Vec2 p0, Vec2 p1) {
+    if (p0.y == p1.y) return;
+    float dir = 1;
+    if (p0.y > p1.y) { std::swap(p0, p1); dir = -1; }
+    float dxdy = (p1.x - p0.x) / (p1.y - p0.y);
+    float x = p0.x;
+    if (p0.y < 0) x -= p0.y * dxdy;
+    int yStart = std::max(0, int(std::floor(p0.y)));
+    int yEnd = std::min(height, int(std::ceil(p1.y)));
+    for (int y = yStart; y < yEnd; ++y) {
+        float* row = &acc[size_t(y) * size_t(stride)];
+        float dy = std::min(float(y + 1), p1.y) - std::max(float(y), p0.y);
+        float xNext = x + dxdy * dy;
+        float d = dy * dir;
+        float x0 = std::min(x, xNext), x1 = std::max(x, xNext);
+        float x0Floor = std::floor(x0);
+        int x0i = int(x0Floor);
+        float x1Ceil = std::ceil(x1);
+        int x1i = int(x1Ceil);
+        if (x1i <= x0i + 1) {
+            float middle = 0.5f * (x + xNext) - x0Floor;
+            row[x0i] += d - d * middle;
+            row[x0i + 1] += d * middle;
+        } else {
+            float s = 1.0f / (x1 - x0);
+            float x0f = x0 - x0Floor;
+            float a0 = 0.5f * s * (1 - x0f) * (1 - x0f);
+            float x1f = x1 - x1Ceil + 1;
+            float aEnd = 0.5f * s * x1f * x1f;
+            row[x0i] += d * a0;
+            if (x1i == x0i + 2) {
+                row[x0i + 1] += d * (1 - a0 - aEnd);
+            } else {
+                float a1 = s * (1.5f - x0f);
+                row[x0i + 1] += d * (a1 - a0);
+                for (int xi = x0i + 2; xi < x1i - 1; ++xi) row[xi] += d * s;
+                float a2 = a1 + float(x1i - x0i - 3) * s;
+                row[x1i - 1] += d * (1 - a2 - aEnd);
+            }
+            row[x1i] += d * aEnd;
+        }
+        x = xNext;
+    }
+}
+
+// Edges left of the mask act as if they ran along its left side, and edges
+// right of it do not matter: cut the edge where it crosses either side and
+// press the outer pieces onto that side.
+void AccumulateClipped(std::vector<float>& acc, int stride, int width, int height, Vec2 a, Vec2 b) {
+    float w = float(width);
+    Vec2 pieces[4] = {a};
+    int count = 1;
+    auto crossAt = [&](float x) {
+        if ((a.x < x && b.x > x) || (a.x > x && b.x < x)) {
+            float t = (x - a.x) / (b.x - a.x);
+            return t;
+        }
+        return -1.0f;
+    };
+    float t0 = crossAt(0), t1 = crossAt(w);
+    if (t0 > t1) std::swap(t0, t1);
+    if (t0 > 0) pieces[count++] = Lerp(a, b, t0);
+    if (t1 > 0 && t1 != t0) pieces[count++] = Lerp(a, b, t1);
+    pieces[count++] = b;
+    for (int i = 0; i + 1 < count; ++i) {
+        Vec2 p = pieces[i], q = pieces[i + 1];
+        p.x = std::clamp(p.x, 0.0f, w);
+        q.x = std::clamp(q.x, 0.0f, w);
+        AccumulateEdge(acc, stride, height, p, q);
+    }
+}
+
+Mask FillMask(const std::vector<Contour>& contours, int width, int height) {
+    Mask mask = EmptyMaskAround(contours, 0, width, height);
+    if (mask.empty()) return mask;
+    int stride = mask.width + 2;
+    std::vector<float> acc(size_t(stride) * size_t(mask.height), 0.0f);
+    Vec2 origin{float(mask.x0), float(mask.y0)};
+    for (auto& c : contours) {
+        size_t n = c.points.size();
+        if (n < 2) continue;
+        for (size_t i = 0; i < n; ++i)  // every filled outline is closed
+            AccumulateClipped(acc, stride, mask.width, mask.height, c.points[i] - origin,
+                              c.points[(i + 1) % n] - origin);
+    }
+    for (int y = 0; y < mask.height; ++y) {
+        const float* row = &acc[size_t(y) * size_t(stride)];
+        float* out = &mask.coverage[size_t(y) * size_t(mask.width)];
+        float sum = 0;
+        for (int x = 0; x < mask.width; ++x) {
+            sum += row[x];
+            out[x] = std::min(1.0f, std::fabs(sum));
+        }
+    }
+    return mask;
+}
+
+float DistanceSquaredToSegment(Vec2 p, Vec2 a, Vec2 b) {
+    Vec2 ab = b - a, ap = p - a;
+    float len2 = ab.Dot(ab);
+    float t = len2 > 0 ? std::clamp(ap.Dot(ab) / len2, 0.0f, 1.0f) : 0.0f;
+    Vec2 d = ap - ab * t;
+    return d.Dot(d);
+}
+
+// A stroke covers what lies within half its width of the outline; a pixel's
+// coverage falls off over one pixel across that distance.
+Mask StrokeMask(const std::vector<Contour>& contours, float halfWidth, int width, int height) {
+    float margin = halfWidth + 1;
+    Mask mask = EmptyMaskAround(contours, margin, width, height);
+    if (mask.empty()) return mask;
+    float reach = halfWidth + 0.5f;
+    std::vector<float> best(mask.coverage.size(), reach * reach);
+    auto segment = [&](Vec2 a, Vec2 b) {
+        int x0 = std::max(mask.x0, int(std::floor(std::min(a.x, b.x) - margin)));
+        int x1 = std::min(mask.x0 + mask.width, int(std::ceil(std::max(a.x, b.x) + margin)));
+        int y0 = std::max(mask.y0, int(std::floor(std::min(a.y, b.y) - margin)));
+        int y1 = std::min(mask.y0 + mask.height, int(std::ceil(std::max(a.y, b.y) + margin)));
+        for (int y = y0; y < y1; ++y) {
+            float* row = &best[size_t(y - mask.y0) * size_t(mask.width)];
+            for (int x = x0; x < x1; ++x) {
+                float d2 = DistanceSquaredToSegment({float(x) + 0.5f, float(y) + 0.5f}, a, b);
+                float& slot = row[x - mask.x0];
+                if (d2 < slot) slot = d2;
+            }
+        }
+    };
+    for (auto& c : contours) {
+        size_t n = c.points.size();
+        if (n == 1) segment(c.points[0], c.points[0]);
+        for (size_t i = 0; i + 1 < n; ++i) segment(c.points[i], c.points[i + 1]);
+        if (c.closed && n > 2) segment(c.points[n - 1], c.points[0]);
+    }
+    for (size_t i = 0; i < best.size(); ++i)
+        mask.coverage[i] = std::clamp(reach - std::sqrt(best[i]), 0.0f, 1.0f);
+    return mask;
+}
+
+// Paints the mask onto the canvas. Gradients are evaluated in the shape's
+// own space, through the inverse of its transform.
+void Composite(const Mask& mask, const Paint& paint, const Affine2& toUser, float opacity, Canvas& canvas) {
+    if (mask.empty()) return;
+    const Gradient* g = paint.kind == Paint::Kind::Gradient ? paint.gradient.get() : nullptr;
+    Vec2 axis;
+    float axisLen2 = 1;
+    if (g && g->kind == Gradient::Kind::Linear) {
+        axis = g->to - g->from;
+        axisLen2 = std::max(axis.Dot(axis), 1e-12f);
+    }
+    for (int y = 0; y < mask.height; ++y) {
+        int py = mask.y0 + y;
+        const float* cov = &mask.coverage[size_t(y) * size_t(mask.width)];
+        float* dst = &canvas.rgba[(size_t(py) * size_t(canvas.width) + size_t(mask.x0)) * 4];
+        for (int x = 0; x < mask.width; ++x, dst += 4) {
+            if (cov[x] <= 0) continue;
+            Color c = paint.color;
+            if (g) {
+                Vec2 p = toUser.Apply({float(mask.x0 + x) + 0.5f, float(py) + 0.5f});
+                float t = g->kind == Gradient::Kind::Linear ? (p - g->from).Dot(axis) / axisLen2
+                                                            : (p - g->from).Length() / g->radius;
+                c = g->At(Clamp01(t));
+            }
+            float a = c.a * cov[x] * opacity;
+            float keep = 1 - a;
+            dst[0] = c.r * a + dst[0] * keep;
+            dst[1] = c.g * a + dst[1] * keep;
+            dst[2] = c.b * a + dst[2] * keep;
+            dst[3] = a + dst[3] * keep;
+        }
+    }
+}
+
+void DrawShape(const ArtNode& node, const Affine2& m, float opacity, Canvas& canvas) {
+    std::vector<Contour> contours = Flatten(node.path, m);
+    Affine2 toUser = m.Inverse();
+    if (node.fill.visible())
+        Composite(FillMask(contours, canvas.width, canvas.height), node.fill, toUser, opacity, canvas);
+    if (node.stroke.visible()) {
+        float scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+        Mask mask = StrokeMask(contours, 0.5f * node.strokeWidth * scale, canvas.width, canvas.height);
+        Composite(mask, node.stroke, toUser, opacity, canvas);
+    }
+}
+
+void DrawNodes(const std::vector<ArtNode>& nodes, const Affine2& parent, float opacity, Canvas& canvas);
+
+void DrawNode(const ArtNode& node, const Affine2& parent, float opacity, Canvas& canvas) {
+    Affine2 m = parent * node.transform;
+    switch (node.type) {
+        case ArtNode::Type::Shape: DrawShape(node, m, opacity * node.opacity, canvas); break;
+        case ArtNode::Type::Group:
+            if (node.opacity >= 1) {
+                DrawNodes(node.children, m, opacity, canvas);
+            } else {
+                // A see-through group fades as one picture, so its own
+                // overlapping parts do not show through each other.
+                Canvas layer(canvas.width, canvas.height);
+                DrawNodes(node.children, m, 1, layer);
+                float k = opacity * node.opacity;
+                for (size_t i = 0; i < canvas.rgba.size(); i += 4) {
+                    float a = layer.rgba[i + 3] * k;
+                    if (a <= 0) continue;
+                    float keep = 1 - a;
+                    for (int j = 0; j < 3; ++j) canvas.rgba[i + j] = layer.rgba[i + j] * k + canvas.rgba[i + j] * keep;
+                    canvas.rgba[i + 3] = a + canvas.rgba[i + 3] * keep;
+                }
+            }
+            break;
+        case ArtNode::Type::Use:
+            throw std::logic_error("line " + std::to_string(node.line) + ": 'use " + node.useName +
+                                   "' was not resolved before drawing");
+    }
+}
+
+void DrawNodes(const std::vector<ArtNode>& nodes, const Affine2& parent, float opacity, Canvas& canvas) {
+    for (const ArtNode& node : nodes) DrawNode(node, parent, opacity, canvas);
+}
+
+uint8_t ToByte(float v) { return uint8_t(std::lround(Clamp01(v) * 255.0f)); }
+
+// Gives fully transparent pixels the mean colour of drawn neighbours, a few
+// rings deep, keeping them transparent.
+void BleedColours(Image& image, int rings) {
+    int w = image.width, h = image.height;
+    std::vector<uint8_t> known(size_t(w) * size_t(h));
+    for (size_t i = 0; i < known.size(); ++i) known[i] = image.rgba[i * 4 + 3] > 0;
+    std::vector<size_t> filled;
+    for (int ring = 0; ring < rings; ++ring) {
+        filled.clear();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                size_t i = size_t(y) * size_t(w) + size_t(x);
+                if (known[i]) continue;
+                int sum[3] = {0, 0, 0}, count = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                        size_t j = size_t(ny) * size_t(w) + size_t(nx);
+                        if (!known[j]) continue;
+                        for (int k = 0; k < 3; ++k) sum[k] += image.rgba[j * 4 + size_t(k)];
+                        ++count;
+                    }
+                if (count == 0) continue;
+                for (int k = 0; k < 3; ++k) image.rgba[i * 4 + size_t(k)] = uint8_t(sum[k] / count);
+                filled.push_back(i);
+            }
+        if (filled.empty()) break;
+        for (size_t i : filled) known[i] = 1;
+    }
+}
+
+}  // namespace
+
+Image Rasterize(const ArtRecipe& recipe, float scale) {
+    if (!(scale > 0)) throw std::invalid_argument("art scale must be positive");
+    int w = std::max(1, int(std::lround(float(recipe.width) * scale)));
+    int h = std::max(1, int(std::lround(float(recipe.height) * scale)));
+    Canvas canvas(w, h);
+    Affine2 root = Affine2::TRS({}, 0, {float(w) / float(recipe.width), float(h) / float(recipe.height)});
+    if (recipe.wrapX) {
+        // Each shape is drawn where it is and one canvas width to either side,
+        // so whatever leaves one edge comes back on the other and tiles meet.
+        for (const ArtNode& node : recipe.nodes)
+            for (int shift : {-1, 0, 1})
+                DrawNode(node, root * Affine2{1, 0, 0, 1, float(shift * recipe.width), 0}, 1, canvas);
+    } else {
+        DrawNodes(recipe.nodes, root, 1, canvas);
+    }
+
+    Image image(w, h);
+    for (size_t i = 0; i < size_t(w) * size_t(h); ++i) {
+        const float* p = &canvas.rgba[i * 4];
+        uint8_t* out = &image.rgba[i * 4];
+        float a = Clamp01(p[3]);
+        out[3] = ToByte(a);
+        if (out[3] == 0) continue;
+        for (int k = 0; k < 3; ++k) out[k] = ToByte(p[k] / a);
+    }
+    BleedColours(image, 2);
+    return image;
+}
+
+}  // namespace engine
