@@ -94,6 +94,8 @@ void SqliteStore::Open() {
         OpenConnection();
         return;
     } catch (const OpenFailure& failure) {
+        // Leave the file and its log as they are: no checkpoint on close.
+        if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         Close();
         ResetWorkingCopy();  // whatever was read before the damage showed
         if (!failure.damaged) throw StoreError("cannot open store " + path_ + ": " + failure.message);
@@ -114,16 +116,19 @@ void SqliteStore::OpenConnection() {
     // SQLite quietly opens a file it may not write read-only; we need to write.
     if (sqlite3_db_readonly(db_, "main") == 1) throw OpenFailure{"the file is read-only", false};
 
+    // Look before changing anything, so a damaged file is moved aside as found.
+    auto check = Rows(db_, "PRAGMA quick_check");
+    if (check.size() != 1 || check[0] != "ok")
+        throw OpenFailure{"quick check: " + (check.empty() ? std::string("no answer") : check[0]), true};
+    if (Rows(db_, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'entries'").size() == 1)
+        sqlite3_finalize(Prepare(db_, "SELECT key, type, value FROM entries"));
+
     auto mode = Rows(db_, "PRAGMA journal_mode=WAL");
     if (mode.empty() || mode[0] != "wal")
         Log::Warning("store " + path_ + ": WAL mode unavailable, using journal mode " +
                      (mode.empty() ? std::string("?") : mode[0]));
     Exec(db_, "PRAGMA synchronous=NORMAL");
     Exec(db_, "PRAGMA wal_autocheckpoint=0");
-
-    auto check = Rows(db_, "PRAGMA quick_check");
-    if (check.size() != 1 || check[0] != "ok")
-        throw OpenFailure{"quick check: " + (check.empty() ? std::string("no answer") : check[0]), true};
 
     Exec(db_,
          "CREATE TABLE IF NOT EXISTS entries("

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "engine/store/MemoryStore.h"
+#include "engine/store/SqliteStore.h"
+#include "tests/engine/store/StoreTestFiles.h"
+
+using namespace engine;
+
+namespace {
+
+// Records what each write-out hands to the backend, and can be told to fail.
+class RecordingStore final : public KeyValueStore {
+public:
+    struct Batch {
+        bool removeAllFirst;
+        std::map<std::string, std::optional<StoredValue>> changes;  // nullopt: removed
+    };
+    std::vector<Batch> batches;
+    bool fail = false;
+
+protected:
+    bool Persist(bool removeAllFirst, const std::vector<Change>& changes) override {
+        if (fail) return false;
+        Batch batch{removeAllFirst, {}};
+        for (auto& c : changes)
+            batch.changes[*c.key] = c.value ? std::optional<StoredValue>(*c.value) : std::nullopt;
+        batches.push_back(std::move(batch));
+        return true;
+    }
+};
+
+// The working copy behaves the same whatever keeps it.
+struct Backend {
+    const char* name;
+    std::function<std::unique_ptr<KeyValueStore>(const store_test::TempDir&)> open;
+};
+
+void PrintTo(const Backend& backend, std::ostream* out) { *out << backend.name; }
+
+class KeyValueStoreTest : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override { store = GetParam().open(dir); }
+    store_test::TempDir dir;
+    std::unique_ptr<KeyValueStore> store;
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Backends, KeyValueStoreTest,
+    ::testing::Values(
+        Backend{"Memory", [](const store_test::TempDir&) { return std::make_unique<MemoryStore>(); }},
+        Backend{"Sqlite",
+                [](const store_test::TempDir& d) { return std::make_unique<SqliteStore>(d.File("s.db")); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(KeyValueStoreTest, ValuesReadBackWithTheTypeTheyWereWritten) {
+    const std::vector<int> ints{0, 1, -1, 2, INT_MAX, INT_MIN};
+    const std::vector<float> floats{0.0f, -2.5f, 1e-30f, 3.4e38f, 0.1f};
+    const std::vector<std::string> strings{"", "plain", "Z\xc3\xbcrich \xe2\x9c\x93", std::string("nul\0inside", 10)};
+    for (size_t i = 0; i < ints.size(); ++i) store->SetInt("int " + std::to_string(i), ints[i]);
+    for (size_t i = 0; i < floats.size(); ++i) store->SetFloat("float " + std::to_string(i), floats[i]);
+    for (size_t i = 0; i < strings.size(); ++i) store->SetString("string " + std::to_string(i), strings[i]);
+
+    for (bool written : {false, true}) {
+        SCOPED_TRACE(written ? "after write-out" : "before write-out");
+        for (size_t i = 0; i < ints.size(); ++i) EXPECT_EQ(store->GetInt("int " + std::to_string(i)), ints[i]);
+        for (size_t i = 0; i < floats.size(); ++i)
+            EXPECT_EQ(store->GetFloat("float " + std::to_string(i)), floats[i]);
+        for (size_t i = 0; i < strings.size(); ++i)
+            EXPECT_EQ(store->GetString("string " + std::to_string(i)), strings[i]);
+        EXPECT_EQ(store->TypeOfKey("int 0"), ValueType::Int);
+        EXPECT_EQ(store->TypeOfKey("float 0"), ValueType::Float);
+        EXPECT_EQ(store->TypeOfKey("string 0"), ValueType::String);
+        ASSERT_TRUE(store->WriteOut());
+    }
+}
+
+TEST_P(KeyValueStoreTest, ReadingAnotherTypeGivesTheFallback) {
+    store->SetInt("n", 2);
+    store->SetFloat("f", 1.5f);
+    store->SetString("s", "7");
+    EXPECT_EQ(store->GetFloat("n"), std::nullopt);
+    EXPECT_EQ(store->GetString("n", "none"), "none");
+    EXPECT_EQ(store->GetInt("f", -1), -1);
+    EXPECT_EQ(store->GetInt("s", -1), -1);
+    EXPECT_TRUE(store->HasKey("n"));
+
+    store->SetString("n", "now text");  // a write replaces the type too
+    EXPECT_EQ(store->GetInt("n"), std::nullopt);
+    EXPECT_EQ(store->GetString("n"), "now text");
+}
+
+TEST_P(KeyValueStoreTest, MissingKeyGivesTheFallbackAndStaysMissing) {
+    EXPECT_EQ(store->GetInt("Total Hoops Passed", 5), 5);
+    EXPECT_EQ(store->GetFloat("volume", 0.5f), 0.5f);
+    EXPECT_EQ(store->GetString("name", "guest"), "guest");
+    EXPECT_FALSE(store->HasKey("Total Hoops Passed"));
+    EXPECT_EQ(store->TypeOfKey("volume"), std::nullopt);
+    EXPECT_TRUE(store->Keys().empty());
+    EXPECT_FALSE(store->HasPendingChanges());
+}
+
+TEST_P(KeyValueStoreTest, DeleteKeyAndDeleteAll) {
+    store->SetInt("b", 1);
+    store->SetInt("a", 2);
+    store->SetString("c", "x");
+    ASSERT_TRUE(store->WriteOut());
+    EXPECT_EQ(store->Keys(), (std::vector<std::string>{"a", "b", "c"}));
+
+    store->DeleteKey("b");
+    EXPECT_FALSE(store->HasKey("b"));
+    EXPECT_EQ(store->GetInt("b", 9), 9);
+    EXPECT_EQ(store->Keys(), (std::vector<std::string>{"a", "c"}));
+    store->SetInt("b", 3);  // back again before any write-out
+    EXPECT_EQ(store->GetInt("b"), 3);
+
+    store->DeleteAll();
+    EXPECT_TRUE(store->Keys().empty());
+    EXPECT_EQ(store->GetInt("a", -1), -1);
+    EXPECT_TRUE(store->HasPendingChanges());
+    store->SetInt("d", 4);
+    ASSERT_TRUE(store->WriteOut());
+    EXPECT_EQ(store->Keys(), (std::vector<std::string>{"d"}));
+}
+
+TEST_P(KeyValueStoreTest, OnlyRealChangesCostAWriteOut) {
+    EXPECT_TRUE(store->WriteOut());
+    EXPECT_EQ(store->writeOutCount(), 0u);
+
+    store->SetInt("a", 1);
+    store->SetInt("a", 2);
+    store->SetFloat("f", 1.0f);
+    EXPECT_TRUE(store->WriteOut());
+    EXPECT_EQ(store->writeOutCount(), 1u);
+    EXPECT_TRUE(store->WriteOut());
+    EXPECT_EQ(store->writeOutCount(), 1u);
+
+    store->SetInt("a", 2);       // the same value again
+    store->SetFloat("f", 1.0f);
+    store->DeleteKey("missing");
+    EXPECT_FALSE(store->HasPendingChanges());
+    store->SetFloat("f", -0.0f);  // not the same bits as before
+    EXPECT_TRUE(store->HasPendingChanges());
+    EXPECT_TRUE(store->WriteOut());
+    EXPECT_EQ(store->writeOutCount(), 2u);
+}
+
+// ---- what a write-out hands to the backend ----
+
+TEST(KeyValueStoreWriteOutTest, HandsOverOnlyWhatChangedSinceTheLastOne) {
+    RecordingStore store;
+    store.SetInt("a", 1);
+    store.SetInt("b", 1);
+    store.SetString("c", "x");
+    ASSERT_TRUE(store.WriteOut());
+    ASSERT_EQ(store.batches.size(), 1u);
+    EXPECT_EQ(store.batches[0].changes.size(), 3u);
+
+    store.SetInt("b", 2);
+    store.SetInt("b", 3);
+    store.DeleteKey("c");
+    ASSERT_TRUE(store.WriteOut());
+    ASSERT_EQ(store.batches.size(), 2u);
+    const auto& second = store.batches[1];
+    EXPECT_FALSE(second.removeAllFirst);
+    ASSERT_EQ(second.changes.size(), 2u);
+    EXPECT_EQ(second.changes.at("b"), StoredValue(3));
+    EXPECT_EQ(second.changes.at("c"), std::nullopt);
+}
+
+TEST(KeyValueStoreWriteOutTest, DeleteAllReachesTheBackendWithLaterWrites) {
+    RecordingStore store;
+    store.SetInt("a", 1);
+    ASSERT_TRUE(store.WriteOut());
+    store.SetInt("b", 1);
+    store.DeleteAll();
+    store.SetInt("c", 5);
+    ASSERT_TRUE(store.WriteOut());
+    const auto& batch = store.batches.back();
+    EXPECT_TRUE(batch.removeAllFirst);
+    ASSERT_EQ(batch.changes.size(), 1u);
+    EXPECT_EQ(batch.changes.at("c"), StoredValue(5));
+
+    store.SetInt("c", 6);
+    ASSERT_TRUE(store.WriteOut());
+    EXPECT_FALSE(store.batches.back().removeAllFirst);
+}
+
+TEST(KeyValueStoreWriteOutTest, AFailedWriteOutKeepsEverythingPending) {
+    RecordingStore store;
+    store.SetInt("a", 1);
+    ASSERT_TRUE(store.WriteOut());
+    store.DeleteAll();
+    store.SetInt("b", 2);
+    store.fail = true;
+    EXPECT_FALSE(store.WriteOut());
+    EXPECT_TRUE(store.HasPendingChanges());
+    EXPECT_EQ(store.writeOutCount(), 1u);
+    store.SetInt("c", 3);
+
+    store.fail = false;
+    ASSERT_TRUE(store.WriteOut());
+    const auto& batch = store.batches.back();
+    EXPECT_TRUE(batch.removeAllFirst);
+    EXPECT_EQ(batch.changes.size(), 2u);
+    EXPECT_FALSE(store.HasPendingChanges());
+}
+
+}  // namespace
