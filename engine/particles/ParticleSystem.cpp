@@ -232,8 +232,11 @@ void ParticleSystem::Draw(RenderQueue& queue) {
         Color color = ColorAt(p);
         if (color.a <= 0) continue;
         float half = SizeAt(p) * 0.5f;
-        Vec2 right = Rotate({half, 0}, p.rotation);
-        Vec2 up = Rotate({0, half * aspect}, p.rotation);
+        Vec2 right{half, 0}, up{0, half * aspect};
+        if (p.rotation != 0) {
+            right = Rotate(right, p.rotation);
+            up = Rotate(up, p.rotation);
+        }
         Vec2 center = p.position;
         if (local) {
             center = emitter.Apply(center);
