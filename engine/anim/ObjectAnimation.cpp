@@ -7,6 +7,10 @@
 #include "engine/Time.h"
 
 namespace engine {
+namespace {
+// Frame times summed in floats fall a hair short: 60 frames of 1/60 s end a 1 s clip.
+constexpr float END_SLACK = 1e-5f;
+}  // namespace
 
 AnimationClip& ObjectAnimation::AddClip(AnimationClip clip) {
     clips_.push_back(std::make_unique<AnimationClip>(std::move(clip)));
@@ -65,7 +69,7 @@ void ObjectAnimation::OnUpdate() {
         Apply(*current_, time_);
         return;
     }
-    if (time_ >= length) {
+    if (time_ >= length - END_SLACK) {
         // Land exactly on the last pose, however long the frame was.
         time_ = length;
         playing_ = false;

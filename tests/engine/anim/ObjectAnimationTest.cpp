@@ -7,6 +7,7 @@
 #include "engine/anim/Easing.h"
 #include "engine/anim/ObjectAnimation.h"
 #include "engine/anim/Track.h"
+#include "engine/render/SpriteRenderer.h"
 
 using namespace engine;
 
@@ -171,6 +172,19 @@ TEST_F(ObjectAnimationTest, AlphaAndColourGoToTheTarget) {
     EXPECT_NEAR(alpha, 0.5f, 1e-3);
     EXPECT_NEAR(seen.r, 0.5f, 1e-3);
     EXPECT_NEAR(seen.b, 0.5f, 1e-3);
+}
+
+TEST_F(ObjectAnimationTest, AlphaAndColourFindTheSpriteOnTheObject) {
+    auto& sprite = object->AddComponent<SpriteRenderer>();  // added after the animation
+    AnimationClip blink;
+    blink.name = "blink";
+    blink.color.Add(0, Color{0, 1, 0, 1});
+    blink.alpha.Add(0, 0).Add(1, 1);
+    anim.AddClip(std::move(blink));
+    anim.Play();
+    EXPECT_EQ(sprite.color, (Color{0, 1, 0, 0}));
+    Frames(60);
+    EXPECT_EQ(sprite.color, (Color{0, 1, 0, 1}));
 }
 
 TEST_F(ObjectAnimationTest, PlayOnAwakeRestartsWhenTheObjectIsEnabledAgain) {
