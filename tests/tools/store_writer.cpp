@@ -3,6 +3,9 @@
 // then prints the frame on stdout. It goes on from the frame already stored.
 //
 //   store_writer FILE FRAMES [CHECKPOINT_EVERY]
+#include <sys/prctl.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,6 +17,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: store_writer FILE FRAMES [CHECKPOINT_EVERY]\n");
         return 2;
     }
+    prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive a test that died
     const int frames = std::atoi(argv[2]);
     const int checkpointEvery = argc > 3 ? std::atoi(argv[3]) : 0;
     try {

@@ -197,6 +197,27 @@ TEST_F(SqliteStoreTest, ALogGrowingPastItsLimitIsCheckpointedAnyway) {
     EXPECT_EQ(RawDb(file).One("SELECT value FROM entries WHERE key = 'frame'"), std::to_string(frames));
 }
 
+TEST_F(SqliteStoreTest, AWriteOutThatCannotGetTheFileKeepsItsChangesForTheNextOne) {
+    SqliteStore store(file);
+    store.SetInt("a", 1);
+    ASSERT_TRUE(store.WriteOut());
+    store.DeleteAll();
+    store.SetInt("b", 2);
+    {
+        RawDb other(file);
+        other.Exec("BEGIN IMMEDIATE");  // another writer holds the file
+        EXPECT_FALSE(store.WriteOut());
+        EXPECT_FALSE(store.WriteOut());
+        other.Exec("ROLLBACK");
+    }
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "write-out failed"));
+    EXPECT_TRUE(store.HasPendingChanges());
+    EXPECT_EQ(RawDb(file).Query("SELECT key FROM entries"), (Rows{{"a"}}));  // nothing half-done
+
+    ASSERT_TRUE(store.WriteOut());
+    EXPECT_EQ(RawDb(file).Query("SELECT key, value FROM entries"), (Rows{{"b", "2"}}));
+}
+
 // ---- damaged files ----
 
 struct Damage {
