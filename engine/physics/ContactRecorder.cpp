@@ -137,8 +137,10 @@ void ContactRecorder::DeliverSide(size_t index, bool sideA) {
 
     for (GameObject* target : targets) {
         if (!target) continue;
-        for (size_t k = 0; k < target->components().size(); ++k) {
-            if (!self() || !other() || target->destroyed() || !target->activeInHierarchy()) return;
+        for (size_t k = 0;; ++k) {
+            // A destroyed collider was forgotten: its object may be gone too.
+            if (!self() || !other()) return;
+            if (target->destroyed() || !target->activeInHierarchy() || k >= target->components().size()) break;
             Component* c = target->components()[k].get();
             try {
                 switch (kind) {
