@@ -1,0 +1,222 @@
+#include "engine/platform/Window.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/render/Screen.h"
+
+namespace engine {
+namespace {
+// Pointer ids of the taps that do not come from a pointer.
+constexpr int KEYBOARD_POINTER = 1000;
+constexpr int CONTROLLER_POINTER = 1001;
+
+struct ContextKind {
+    int profile, major, minor;
+    bool gles;
+};
+constexpr ContextKind CONTEXT_KINDS[] = {
+    {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true},
+    {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false},
+};
+}  // namespace
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool gles = false;
+    bool quit = false;
+    std::map<SDL_FingerID, int> fingers;
+    std::vector<SDL_GameController*> controllers;
+
+    Vec2 Scale() const {
+        int ww = 1, wh = 1, dw = 1, dh = 1;
+        SDL_GetWindowSize(window, &ww, &wh);
+        SDL_GL_GetDrawableSize(window, &dw, &dh);
+        return {ww > 0 ? float(dw) / float(ww) : 1.0f, wh > 0 ? float(dh) / float(wh) : 1.0f};
+    }
+    Vec2 Drawable() const {
+        int dw = 0, dh = 0;
+        SDL_GL_GetDrawableSize(window, &dw, &dh);
+        return {float(dw), float(dh)};
+    }
+    Vec2 Centre() const { return Drawable() * 0.5f; }
+    void UpdateScreen() const {
+        Vec2 d = Drawable();
+        Screen::SetSize(int(d.x), int(d.y));
+    }
+    // Fingers get the smallest free id from 1 while they touch.
+    int FingerId(SDL_FingerID finger) {
+        auto it = fingers.find(finger);
+        if (it != fingers.end()) return it->second;
+        int id = 1;
+        while (std::any_of(fingers.begin(), fingers.end(), [&](auto& f) { return f.second == id; })) ++id;
+        fingers[finger] = id;
+        return id;
+    }
+    void Handle(const SDL_Event& e, Window& owner);
+};
+
+Window::Window(const WindowOptions& options) : impl_(std::make_unique<Impl>()) {
+    if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
+        throw std::runtime_error(std::string("SDL video does not start: ") + SDL_GetError());
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= options.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen && !options.offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    std::string reasons;
+    for (const ContextKind& kind : CONTEXT_KINDS) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kind.profile);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kind.major);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kind.minor);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+        SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                              options.width, options.height, flags);
+        if (!window) {
+            reasons += std::string(" window: ") + SDL_GetError() + ";";
+            continue;
+        }
+        SDL_GLContext context = SDL_GL_CreateContext(window);
+        if (!context) {
+            reasons += std::string(kind.gles ? " GL ES 3.0: " : " GL 3.3 core: ") + SDL_GetError() + ";";
+            SDL_DestroyWindow(window);
+            continue;
+        }
+        impl_->window = window;
+        impl_->context = context;
+        impl_->gles = kind.gles;
+        break;
+    }
+    if (!impl_->window) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+        throw std::runtime_error("no OpenGL context:" + reasons);
+    }
+    SDL_GL_MakeCurrent(impl_->window, impl_->context);
+    if (SDL_GL_SetSwapInterval(options.vsync && !options.offscreen ? 1 : 0) != 0 && options.vsync)
+        Log::Debug(std::string("no vsync: ") + SDL_GetError());
+    impl_->UpdateScreen();
+}
+
+Window::~Window() {
+    for (SDL_GameController* c : impl_->controllers) SDL_GameControllerClose(c);
+    if (impl_->context) SDL_GL_DeleteContext(impl_->context);
+    if (impl_->window) SDL_DestroyWindow(impl_->window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+}
+
+bool Window::PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) impl_->Handle(e, *this);
+    return !impl_->quit;
+}
+
+bool Window::quitRequested() const { return impl_->quit; }
+
+void Window::Impl::Handle(const SDL_Event& e, Window& owner) {
+    switch (e.type) {
+        case SDL_QUIT: quit = true; break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST: Input::QueueFocus(false); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: Input::QueueFocus(true); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED: UpdateScreen(); break;
+                default: break;
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND: Input::QueueFocus(false); break;
+        case SDL_APP_DIDENTERFOREGROUND: Input::QueueFocus(true); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            // Touches arrive as finger events too; skip their mouse copies.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            Vec2 s = Scale();
+            Input::QueuePointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Down : PointerAction::Up,
+                                {float(e.button.x) * s.x, float(e.button.y) * s.y}, 0);
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP: {
+            Vec2 d = Drawable();
+            int id = FingerId(e.tfinger.fingerId);
+            Input::QueuePointer(e.type == SDL_FINGERDOWN ? PointerAction::Down : PointerAction::Up,
+                                {e.tfinger.x * d.x, e.tfinger.y * d.y}, id);
+            if (e.type == SDL_FINGERUP) fingers.erase(e.tfinger.fingerId);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            bool down = e.type == SDL_KEYDOWN;
+            SDL_Keycode key = e.key.keysym.sym;
+            if (key == SDLK_SPACE) {
+                if (!e.key.repeat)
+                    Input::QueuePointer(down ? PointerAction::Down : PointerAction::Up, Centre(), KEYBOARD_POINTER);
+            } else if (down && !e.key.repeat) {
+                if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) Input::QueueKey("Escape");
+                else if (key == SDLK_F11) owner.ToggleFullscreen();
+            }
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) controllers.push_back(c);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            for (size_t i = 0; i < controllers.size(); ++i) {
+                SDL_Joystick* j = SDL_GameControllerGetJoystick(controllers[i]);
+                if (j && SDL_JoystickInstanceID(j) == e.cdevice.which) {
+                    SDL_GameControllerClose(controllers[i]);
+                    controllers.erase(controllers.begin() + long(i));
+                    break;
+                }
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A)
+                Input::QueuePointer(down ? PointerAction::Down : PointerAction::Up, Centre(), CONTROLLER_POINTER);
+            else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START && down)
+                Input::QueueKey("Escape");
+            break;
+        }
+        default: break;
+    }
+}
+
+void Window::SetFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        Log::Warning(std::string("fullscreen switch failed: ") + SDL_GetError());
+    impl_->UpdateScreen();
+}
+
+bool Window::fullscreen() const {
+    return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+std::string Window::contextDescription() const {
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return "unknown";
+    const unsigned GL_VERSION_ID = 0x1F02, GL_RENDERER_ID = 0x1F01;
+    std::string version = reinterpret_cast<const char*>(getString(GL_VERSION_ID));
+    std::string renderer = reinterpret_cast<const char*>(getString(GL_RENDERER_ID));
+    return version + " on " + renderer;
+}
+
+void* Window::GetProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
+bool Window::isGles() const { return impl_->gles; }
+int Window::drawableWidth() const { return int(impl_->Drawable().x); }
+int Window::drawableHeight() const { return int(impl_->Drawable().y); }
+void Window::Present() { SDL_GL_SwapWindow(impl_->window); }
+
+}  // namespace engine

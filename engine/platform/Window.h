@@ -1,0 +1,62 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/render/GraphicsSurface.h"
+
+namespace engine {
+
+struct WindowOptions {
+    std::string title = "Skyloop";
+    int width = 540;   // in points; the drawable may be larger on high-density screens
+    int height = 960;
+    bool fullscreen = false;
+    // No visible window: SDL's offscreen video driver with a real GL context,
+    // for headless screenshots and tests.
+    bool offscreen = false;
+    bool vsync = true;
+};
+
+// The SDL2 window with its OpenGL context (GL ES 3.0 first, else desktop
+// GL 3.3 core). PumpEvents turns the platform's events into Input:
+//   - left mouse button, touches: pointer down/up at their position, in
+//     drawable pixels (pointer id 0 for the mouse, 1 and up for fingers);
+//   - Space and a game controller's A button: a tap (down, then up on
+//     release) at the centre of the window;
+//   - Escape, the Android back key and a controller's Start: key "Escape";
+//   - F11: toggles fullscreen (not passed on);
+//   - focus lost/gained (also the app going to the background): Input focus;
+//   - size changes: Screen::SetSize with the drawable size.
+class Window : public GraphicsSurface {
+public:
+    // Throws std::runtime_error (with SDL's reason) when the window or a
+    // suitable GL context cannot be made.
+    explicit Window(const WindowOptions& options);
+    ~Window() override;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Handles every pending event; false once the window was asked to close.
+    bool PumpEvents();
+    bool quitRequested() const;
+
+    void SetFullscreen(bool fullscreen);
+    bool fullscreen() const;
+    void ToggleFullscreen() { SetFullscreen(!fullscreen()); }
+
+    // Version and renderer strings of the context.
+    std::string contextDescription() const;
+
+    // GraphicsSurface
+    void* GetProcAddress(const char* name) override;
+    bool isGles() const override;
+    int drawableWidth() const override;
+    int drawableHeight() const override;
+    void Present() override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

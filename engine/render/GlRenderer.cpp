@@ -1,0 +1,291 @@
+#include "engine/render/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GraphicsSurface.h"
+#include "engine/render/ImageFilter.h"
+#include "engine/render/Material.h"
+#include "engine/render/Screen.h"
+#include "engine/render/gl/GlApi.h"
+#include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlRenderTarget.h"
+#include "engine/render/gl/GlTextureCache.h"
+#include "engine/render/gl/ShaderSources.h"
+
+namespace engine {
+using namespace gl;
+
+namespace {
+GlRenderer* g_current = nullptr;
+
+struct Vertex {
+    float x, y, u, v;
+    uint8_t r, g, b, a;
+};
+
+uint8_t ToByte(float v) { return uint8_t(Clamp01(v) * 255.0f + 0.5f); }
+
+const char* SHADERS[] = {"Sprite", "Particle", "Dissolve", "Fire", "Pixelate", "Negative"};
+}  // namespace
+
+struct GlRenderer::Impl {
+    GraphicsSurface& surface;
+    std::map<std::string, std::unique_ptr<GlProgram>, std::less<>> programs;
+    GlTextureCache textures;
+    GlRenderTarget targets[2];
+    int current = 0;    // target holding the frame being built
+    int finished = -1;  // target holding the last finished frame
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    size_t vboBytes = 0, indexQuads = 0;
+    std::vector<Vertex> vertices;
+    std::vector<ImageFilter*> filters;
+    std::vector<std::string> warned;
+
+    explicit Impl(GraphicsSurface& s) : surface(s) {}
+
+    ~Impl() {
+        if (!Loaded()) return;
+        programs.clear();
+        if (ibo) glDeleteBuffers(1, &ibo);
+        if (vbo) glDeleteBuffers(1, &vbo);
+        if (vao) glDeleteVertexArrays(1, &vao);
+    }
+
+    const GlProgram& Program(std::string_view shader) {
+        auto it = programs.find(shader);
+        if (it != programs.end()) return *it->second;
+        if (std::find(warned.begin(), warned.end(), shader) == warned.end()) {
+            warned.emplace_back(shader);
+            Log::Warning("no shader named \"" + std::string(shader) + "\"; drawing with \"Sprite\"");
+        }
+        return *programs.find("Sprite")->second;
+    }
+
+    void EnsureIndices(size_t quads) {
+        if (quads <= indexQuads) return;
+        size_t capacity = std::max<size_t>(quads, indexQuads * 2);
+        capacity = std::max<size_t>(capacity, 1024);
+        std::vector<uint32_t> indices(capacity * 6);
+        for (size_t q = 0; q < capacity; ++q) {
+            uint32_t base = uint32_t(q * 4);
+            uint32_t* i = &indices[q * 6];
+            i[0] = base; i[1] = base + 1; i[2] = base + 2;
+            i[3] = base; i[4] = base + 2; i[5] = base + 3;
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                     GL_STATIC_DRAW);
+        indexQuads = capacity;
+    }
+
+    void Upload(const std::vector<Quad>& quads) {
+        vertices.resize(quads.size() * 4);
+        Vertex* v = vertices.data();
+        for (const Quad& q : quads) {
+            uint8_t r = ToByte(q.color.r), g = ToByte(q.color.g), b = ToByte(q.color.b), a = ToByte(q.color.a);
+            const float u0 = q.uv.x, v0 = q.uv.y, u1 = q.uv.x + q.uv.w, v1 = q.uv.y + q.uv.h;
+            *v++ = {q.corners[0].x, q.corners[0].y, u0, v0, r, g, b, a};
+            *v++ = {q.corners[1].x, q.corners[1].y, u1, v0, r, g, b, a};
+            *v++ = {q.corners[2].x, q.corners[2].y, u1, v1, r, g, b, a};
+            *v++ = {q.corners[3].x, q.corners[3].y, u0, v1, r, g, b, a};
+        }
+        size_t bytes = vertices.size() * sizeof(Vertex);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        if (bytes > vboBytes) {
+            vboBytes = std::max(bytes, vboBytes * 2);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vboBytes), nullptr, GL_STREAM_DRAW);
+        }
+        if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices.data());
+    }
+
+    static void SetBlend(BlendMode mode) {
+        // Colours are premultiplied from the textures on.
+        if (mode == BlendMode::Additive) glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+        else glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+
+    void BindTexture(int unit, TextureId id) {
+        glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+        glBindTexture(GL_TEXTURE_2D, textures.Get(id));
+    }
+
+    // Draws a layer already sorted; returns the number of draw calls.
+    size_t DrawLayer(const std::vector<Quad>& quads, const Mat4& matrix) {
+        if (quads.empty()) return 0;
+        EnsureIndices(quads.size());
+        Upload(quads);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        size_t calls = 0;
+        const GlProgram* bound = nullptr;
+        float time = Runtime::Exists() ? Time::time() : 0.0f;
+        for (size_t start = 0; start < quads.size();) {
+            const Quad& first = quads[start];
+            size_t end = start + 1;
+            while (end < quads.size() && quads[end].texture == first.texture && quads[end].material == first.material)
+                ++end;
+            const Material* material = first.material;
+            const GlProgram& program = Program(material ? std::string_view(material->shader()) : "Sprite");
+            if (&program != bound) {
+                bound = &program;
+                glUseProgram(program.id());
+                glUniformMatrix4fv(program.Location("u_Matrix"), 1, GL_FALSE, matrix.m);
+                glUniform1i(program.Location("_MainTex"), 0);
+                glUniform1f(program.Location("_Time"), time);
+            }
+            SetBlend(material ? material->blend() : BlendMode::Alpha);
+            TextureId texture = first.texture;
+            if (material && material->HasProperty("_MainTex")) texture = material->GetTexture("_MainTex");
+            program.ApplyMaterial(material, [&](int unit, TextureId id) { BindTexture(unit, id); });
+            BindTexture(0, texture);
+            glDrawElements(GL_TRIANGLES, GLsizei((end - start) * 6), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(start * 6 * sizeof(uint32_t)));
+            ++calls;
+            start = end;
+        }
+        return calls;
+    }
+
+    void Filter(ImageFilter& filter, int width, int height) {
+        filter.Prepare(width, height);
+        const Material& material = filter.material();
+        const GlProgram& program = Program(material.shader());
+        int source = current, destination = 1 - current;
+        targets[destination].Bind();
+        glDisable(GL_BLEND);
+        glUseProgram(program.id());
+        glUniform1i(program.Location("_MainTex"), 0);
+        glUniform1f(program.Location("_Time"), Runtime::Exists() ? Time::time() : 0.0f);
+        program.ApplyMaterial(&material, [&](int unit, TextureId id) { BindTexture(unit, id); });
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, targets[source].texture());
+        glBindVertexArray(vao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glEnable(GL_BLEND);
+        current = destination;
+    }
+};
+
+GlRenderer::GlRenderer(GraphicsSurface& surface) : impl_(std::make_unique<Impl>(surface)) {
+    const char* missing = nullptr;
+    if (!gl::Load([&](const char* name) { return surface.GetProcAddress(name); }, &missing))
+        throw std::runtime_error(std::string("OpenGL entry point missing: ") + (missing ? missing : "?"));
+    for (const char* name : SHADERS) {
+        const ShaderSource* source = FindShaderSource(name);
+        auto program = std::make_unique<GlProgram>();
+        program->Build(name, source->vertex, std::string(source->fragmentPrelude) + source->fragment, surface.isGles());
+        impl_->programs.emplace(name, std::move(program));
+    }
+    glGenVertexArrays(1, &impl_->vao);
+    glGenBuffers(1, &impl_->vbo);
+    glGenBuffers(1, &impl_->ibo);
+    glBindVertexArray(impl_->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, impl_->vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(8));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(16));
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    g_current = this;
+    Log::Info(std::string("renderer: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+}
+
+GlRenderer::~GlRenderer() {
+    if (g_current == this) g_current = nullptr;
+}
+
+GlRenderer* GlRenderer::Current() { return g_current; }
+
+void GlRenderer::Render() { RenderFrame(true); }
+
+void GlRenderer::RenderFrame(bool present) {
+    Impl& d = *impl_;
+    const int width = d.surface.drawableWidth(), height = d.surface.drawableHeight();
+    if (width <= 0 || height <= 0) return;
+    if (Screen::width() != width || Screen::height() != height) Screen::SetSize(width, height);
+    d.targets[0].Resize(width, height);
+    d.targets[1].Resize(width, height);
+    d.current = 0;
+    stats_.drawCalls = 0;
+    stats_.filterPasses = 0;
+
+    queue_.Collect();
+    stats_.worldQuads = queue_.world().size();
+    stats_.overlayQuads = queue_.overlay().size();
+
+    Camera* camera = Camera::main();
+    d.filters.clear();
+    if (camera) camera->CollectFilters(d.filters);
+
+    d.targets[d.current].Bind();
+    Color background = camera ? camera->backgroundColor : Color::Black();
+    glClearColor(background.r, background.g, background.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    // The camera's pixel rectangle counts from the top; GL's from the bottom.
+    const Mat4 overlayMatrix = Mat4::Orthographic(0, float(width), float(height), 0, -1, 1);
+    if (camera) {
+        Rect r = camera->rect;
+        float x = r.x * width, w = r.w * width, h = r.h * height;
+        float y = height - (r.y + r.h) * height;
+        glViewport(int(std::lround(x)), int(std::lround(y)), int(std::lround(w)), int(std::lround(h)));
+        stats_.drawCalls += d.DrawLayer(queue_.world(), camera->viewProjectionMatrix());
+        glViewport(0, 0, width, height);
+    }
+    bool overlayFiltered = camera && camera->filterOverlay;
+    if (overlayFiltered) stats_.drawCalls += d.DrawLayer(queue_.overlay(), overlayMatrix);
+    for (ImageFilter* filter : d.filters) {
+        d.Filter(*filter, width, height);
+        ++stats_.filterPasses;
+    }
+    if (!overlayFiltered) {
+        d.targets[d.current].Bind();
+        stats_.drawCalls += d.DrawLayer(queue_.overlay(), overlayMatrix);
+    }
+    d.finished = d.current;
+    stats_.textureUploads = d.textures.uploads();
+
+    if (present) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, d.targets[d.current].framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        d.surface.Present();
+    }
+}
+
+Image GlRenderer::ReadFrame() const {
+    const Impl& d = *impl_;
+    if (d.finished < 0) return {};
+    const GlRenderTarget& target = d.targets[d.finished];
+    Image image(target.width(), target.height());
+    std::vector<uint8_t> rows(image.rgba.size());
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const size_t stride = size_t(image.width) * 4;
+    for (int y = 0; y < image.height; ++y) {
+        const uint8_t* source = &rows[size_t(image.height - 1 - y) * stride];
+        uint8_t* destination = image.Pixel(0, y);
+        std::copy(source, source + stride, destination);
+        for (size_t x = 3; x < stride; x += 4) destination[x] = 255;
+    }
+    return image;
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+
+#include "engine/Runtime.h"
+#include "engine/image/Image.h"
+#include "engine/render/RenderQueue.h"
+
+namespace engine {
+
+class GraphicsSurface;
+
+// Draws each frame with OpenGL ES 3.0 / GL 3.3 core:
+//   1. collects the RenderQueue (every registered drawable);
+//   2. clears the frame to the main camera's background colour and draws the
+//      world layer through the camera, inside its viewport rectangle;
+//   3. runs the camera's enabled image filters, one full-screen pass each;
+//   4. draws the overlay layer in window pixels on top (before the filters
+//      when the camera's filterOverlay is set);
+//   5. shows the frame on the surface.
+// Consecutive quads with the same texture and material are one draw call.
+// Add it to the Runtime as a system; it renders in the frame's render step.
+class GlRenderer : public FrameSystem {
+public:
+    // The surface's context must be current. Throws std::runtime_error when
+    // the GL entry points or the shaders are not available.
+    explicit GlRenderer(GraphicsSurface& surface);
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    void Render() override;
+    // Draws a frame; `present` false keeps it off the surface (benchmarks).
+    void RenderFrame(bool present);
+    // The last finished frame, top row first, opaque.
+    Image ReadFrame() const;
+
+    struct Stats {
+        size_t worldQuads = 0;
+        size_t overlayQuads = 0;
+        size_t drawCalls = 0;
+        size_t filterPasses = 0;
+        size_t textureUploads = 0;  // since the renderer was made
+    };
+    const Stats& stats() const { return stats_; }
+    RenderQueue& queue() { return queue_; }
+
+    // The renderer most recently made and still alive, or null.
+    static GlRenderer* Current();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    RenderQueue queue_;
+    Stats stats_;
+};
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace engine {
+
+// What the renderer needs from the platform: a current OpenGL context
+// (GL ES 3.0 or desktop GL 3.3 core), its entry points, the drawable size in
+// pixels and a way to show the finished frame.
+class GraphicsSurface {
+public:
+    virtual ~GraphicsSurface() = default;
+    virtual void* GetProcAddress(const char* name) = 0;
+    virtual bool isGles() const = 0;
+    virtual int drawableWidth() const = 0;
+    virtual int drawableHeight() const = 0;
+    virtual void Present() = 0;
+};
+
+}  // namespace engine

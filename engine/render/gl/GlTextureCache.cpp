@@ -1,0 +1,49 @@
+#include "engine/render/gl/GlTextureCache.h"
+
+namespace engine::gl {
+
+GlTextureCache::~GlTextureCache() {
+    if (!Loaded()) return;
+    for (auto& e : entries_)
+        if (e.texture) glDeleteTextures(1, &e.texture);
+}
+
+GLuint GlTextureCache::Get(TextureId id) {
+    const Image* image = Textures::GetImage(id);
+    if (!image || image->empty()) {
+        if (id == WHITE_TEXTURE) return 0;
+        return Get(WHITE_TEXTURE);
+    }
+    if (id >= entries_.size()) entries_.resize(size_t(id) + 1);
+    Entry& e = entries_[id];
+    uint64_t version = Textures::Version(id);
+    if (!e.uploaded || e.version != version) {
+        Upload(e, *image, Textures::Filter(id));
+        e.version = version;
+        e.uploaded = true;
+    }
+    return e.texture;
+}
+
+void GlTextureCache::Upload(Entry& e, const Image& image, TextureFilter filter) {
+    if (!e.texture) glGenTextures(1, &e.texture);
+    scratch_.resize(image.rgba.size());
+    for (size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
+        unsigned a = image.rgba[i + 3];
+        scratch_[i] = uint8_t((image.rgba[i] * a + 127) / 255);
+        scratch_[i + 1] = uint8_t((image.rgba[i + 1] * a + 127) / 255);
+        scratch_[i + 2] = uint8_t((image.rgba[i + 2] * a + 127) / 255);
+        scratch_[i + 3] = uint8_t(a);
+    }
+    glBindTexture(GL_TEXTURE_2D, e.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
+    GLint f = filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    ++uploads_;
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/Textures.h"
+#include "engine/render/gl/GlApi.h"
+
+namespace engine::gl {
+
+// GL copies of the Textures registry, uploaded on first use and again when
+// the registered picture's version changes. Uploads premultiply the alpha,
+// so linear filtering never darkens the edges of a shape.
+class GlTextureCache {
+public:
+    GlTextureCache() = default;
+    ~GlTextureCache();
+    GlTextureCache(const GlTextureCache&) = delete;
+    GlTextureCache& operator=(const GlTextureCache&) = delete;
+
+    // The GL texture for a handle; unknown handles give the white texture.
+    GLuint Get(TextureId id);
+    size_t uploads() const { return uploads_; }
+
+private:
+    struct Entry {
+        GLuint texture = 0;
+        uint64_t version = 0;
+        bool uploaded = false;
+    };
+    void Upload(Entry& entry, const Image& image, TextureFilter filter);
+    std::vector<Entry> entries_;
+    std::vector<uint8_t> scratch_;
+    size_t uploads_ = 0;
+};
+
+}  // namespace engine::gl

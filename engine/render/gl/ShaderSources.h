@@ -1,0 +1,18 @@
+#pragma once
+
+namespace engine::gl {
+
+// GLSL ES 3.00 sources, without the #version line (the program adds the one
+// that suits the context). Vertex inputs: 0 position, 1 uv, 2 colour.
+// Textures are premultiplied by their alpha; vertex colours are straight.
+struct ShaderSource {
+    const char* name;
+    const char* vertex;
+    const char* fragmentPrelude;  // shared helpers put before the fragment body
+    const char* fragment;
+};
+
+// "Sprite", "Particle", "Dissolve", "Fire", "Pixelate", "Negative".
+const ShaderSource* FindShaderSource(const char* name);
+
+}  // namespace engine::gl

@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/render/Material.h"
+#include "engine/render/NegativeFilter.h"
+#include "engine/render/PixelateFilter.h"
+#include "engine/render/Textures.h"
+#include "tests/engine/render/RenderFixture.h"
+
+using namespace engine;
+
+namespace {
+
+using GlRendererTest = RenderFixture;
+
+Image Checker2x2() {
+    // top-left red, top-right green, bottom-left blue, bottom-right white
+    Image image(2, 2);
+    const uint8_t colors[4][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 4; ++k) image.rgba[size_t(i * 4 + k)] = colors[i][k];
+    return image;
+}
+
+TEST_F(GlRendererTest, SpriteColourAndAlphaBlendOverTheBackground) {
+    camera->backgroundColor = {0, 0, 1, 1};
+    Box({-1.25f, 0}, {2, 2}, {1, 0, 0, 1});
+    Box({1.25f, 0}, {2, 2}, {0, 1, 0, 0.5f});
+    Image frame = Frame();
+    ASSERT_EQ(frame.width, WIDTH);
+    ASSERT_EQ(frame.height, HEIGHT);
+    EXPECT_TRUE(ColorNear(frame, Px(-1.25f), Py(0), {1, 0, 0}));
+    EXPECT_TRUE(ColorNear(frame, Px(1.25f), Py(0), {0, 0.5f, 0.5f}));
+    EXPECT_TRUE(ColorNear(frame, 2, 2, {0, 0, 1}));
+    EXPECT_EQ(frame.Pixel(2, 2)[3], 255);
+}
+
+TEST_F(GlRendererTest, TextureKeepsItsOrientationAndHigherOrderDrawsOnTop) {
+    TextureId checker = Textures::Add("checker", Checker2x2(), TextureFilter::Nearest);
+    auto& r = GameObject::Create("checker")->AddComponent<SpriteRenderer>(Sprite::FromTexture(checker, 0.5f));
+    (void)r;  // 2 texels at 0.5 per unit: 4 x 4 units around the origin
+    Image frame = Frame();
+    EXPECT_TRUE(ColorNear(frame, Px(-1), Py(1), {1, 0, 0}));
+    EXPECT_TRUE(ColorNear(frame, Px(1), Py(1), {0, 1, 0}));
+    EXPECT_TRUE(ColorNear(frame, Px(-1), Py(-1), {0, 0, 1}));
+    EXPECT_TRUE(ColorNear(frame, Px(1), Py(-1), {1, 1, 1}));
+
+    Box({1, 1}, {1, 1}, {1, 1, 0, 1}, 1);     // in front of the checker
+    Box({-1, -1}, {1, 1}, {1, 0, 1, 1}, -1);  // behind it
+    frame = Frame();
+    EXPECT_TRUE(ColorNear(frame, Px(1), Py(1), {1, 1, 0}));
+    EXPECT_TRUE(ColorNear(frame, Px(-1), Py(-1), {0, 0, 1}));
+}
+
+TEST_F(GlRendererTest, ReplacedTextureIsUploadedAgain) {
+    Image red(1, 1);
+    red.rgba = {255, 0, 0, 255};
+    TextureId id = Textures::Add("swatch", red);
+    GameObject::Create("s")->AddComponent<SpriteRenderer>(Sprite::FromTexture(id, 0.25f));
+    EXPECT_TRUE(ColorNear(Frame(), Px(0), Py(0), {1, 0, 0}));
+    Image green(1, 1);
+    green.rgba = {0, 255, 0, 255};
+    Textures::Update(id, green);
+    EXPECT_TRUE(ColorNear(Frame(), Px(0), Py(0), {0, 1, 0}));
+}
+
+TEST_F(GlRendererTest, DissolveRateBurnsTheRingAway) {
+    // A ring half: a textured shape so the burn noise has texels to work on.
+    Image ringImage(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            uint8_t* p = ringImage.Pixel(x, y);
+            p[0] = 200; p[1] = 40; p[2] = 40; p[3] = 255;
+        }
+    TextureId ring = Textures::Add("ring", ringImage);
+    auto& half = GameObject::Create("front")->AddComponent<SpriteRenderer>(Sprite::FromTexture(ring, 16));
+    half.material = std::make_shared<Material>("Dissolve");
+    Rect area{float(Px(-1.8f)), float(Py(1.8f)), 72, 72};
+
+    auto count = [&](const Image& frame, auto predicate) {
+        int n = 0;
+        for (int y = int(area.y); y < int(area.y + area.h); ++y)
+            for (int x = int(area.x); x < int(area.x + area.w); ++x) n += predicate(frame.At(x, y)) ? 1 : 0;
+        return n;
+    };
+    auto intact = [](Color c) { return std::fabs(c.r - 200 / 255.0f) < 0.02f && c.g < 0.2f && c.b < 0.2f; };
+    auto burnt = [](Color c) { return c.r < 0.01f && c.g < 0.01f && c.b < 0.01f; };
+    auto glowing = [](Color c) { return c.r > 0.9f && c.g > 0.25f && c.b < c.g; };
+    const int all = int(area.w * area.h);
+
+    half.material->SetFloat("_DissolveRate", 0);
+    Image whole = Frame();
+    EXPECT_EQ(count(whole, intact), all);
+
+    half.material->SetFloat("_DissolveRate", 0.5f);
+    Image halfway = Frame();
+    int gone = count(halfway, burnt), kept = count(halfway, intact), edge = count(halfway, glowing);
+    EXPECT_GT(gone, all / 10);
+    EXPECT_GT(kept, all / 10);
+    EXPECT_GT(edge, 0);
+
+    half.material->SetFloat("_DissolveRate", 1);
+    Image none = Frame();
+    EXPECT_EQ(count(none, burnt), all);
+}
+
+TEST_F(GlRendererTest, NegativeFilterInvertsTheWorldButNotTheOverlay) {
+    camera->backgroundColor = {0.2f, 0.4f, 0.6f, 1};
+    struct Panel : Drawable {
+        void Draw(RenderQueue& q) override {
+            Quad quad = Quad::FromPixels({0, 0, 10, 10});
+            quad.color = {1, 0.5f, 0, 1};
+            q.AddOverlay(quad);
+        }
+    } panel;
+    RenderQueue::Register(&panel);
+    camera->gameObject().AddComponent<NegativeFilter>();
+    Image frame = Frame();
+    EXPECT_TRUE(ColorNear(frame, 50, 150, {0.8f, 0.6f, 0.4f}));
+    EXPECT_TRUE(ColorNear(frame, 5, 5, {1, 0.5f, 0}));
+    EXPECT_EQ(renderer->stats().filterPasses, 1u);
+
+    camera->filterOverlay = true;
+    frame = Frame();
+    EXPECT_TRUE(ColorNear(frame, 5, 5, {0, 0.5f, 1}));
+
+    camera->gameObject().GetComponent<NegativeFilter>()->SetEnabled(false);
+    frame = Frame();
+    EXPECT_TRUE(ColorNear(frame, 50, 150, {0.2f, 0.4f, 0.6f}));
+    EXPECT_EQ(renderer->stats().filterPasses, 0u);
+    RenderQueue::Unregister(&panel);
+}
+
+TEST_F(GlRendererTest, TwoFiltersRunOneAfterTheOther) {
+    camera->backgroundColor = {0.25f, 0.5f, 0.75f, 1};
+    camera->gameObject().AddComponent<NegativeFilter>();
+    camera->gameObject().AddComponent<NegativeFilter>();
+    Image frame = Frame();
+    EXPECT_TRUE(ColorNear(frame, 50, 100, {0.25f, 0.5f, 0.75f}));
+    EXPECT_EQ(renderer->stats().filterPasses, 2u);
+}
+
+TEST_F(GlRendererTest, PixelateShowsSquareCellsOfOneColour) {
+    // A horizontal gradient: every column differs before the filter.
+    Image gradient(WIDTH, 1);
+    for (int x = 0; x < WIDTH; ++x) {
+        uint8_t* p = gradient.Pixel(x, 0);
+        p[0] = uint8_t(x * 255 / (WIDTH - 1)); p[1] = 128; p[2] = uint8_t(255 - p[0]); p[3] = 255;
+    }
+    TextureId id = Textures::Add("gradient", gradient, TextureFilter::Nearest);
+    Sprite s = Sprite::FromTexture(id, 20);
+    GameObject::Create("g")->AddComponent<SpriteRenderer>(s).transform().localScale = {1, 200, 1};
+    Image plain = Frame();
+    EXPECT_NE(plain.At(10, 100), plain.At(11, 100));
+
+    camera->gameObject().AddComponent<PixelateFilter>(10.0f);  // 10 cells across: 10 x 10 pixels each
+    Image frame = Frame();
+    std::set<uint32_t> cellColours;
+    for (int cy = 0; cy < HEIGHT / 10; ++cy)
+        for (int cx = 0; cx < WIDTH / 10; ++cx) {
+            Color first = frame.At(cx * 10, cy * 10);
+            for (int y = 0; y < 10; ++y)
+                for (int x = 0; x < 10; ++x)
+                    ASSERT_EQ(frame.At(cx * 10 + x, cy * 10 + y), first) << "cell " << cx << "," << cy;
+            if (cy == 10) cellColours.insert(uint32_t(first.r * 255));
+        }
+    EXPECT_EQ(cellColours.size(), 10u);  // neighbouring cells still differ
+}
+
+TEST_F(GlRendererTest, HorizontalFlipMirrorsALeftSpriteToTheRight) {
+    camera->transform().localPosition = {10, 0, -10};
+    Box({10 - 1.5f, 1}, {1, 1}, {1, 0, 0, 1});
+    Image frame = Frame();
+    EXPECT_TRUE(ColorNear(frame, Px(-1.5f), Py(1), {1, 0, 0}));
+    EXPECT_TRUE(ColorNear(frame, Px(1.5f), Py(1), {0, 0, 0}));
+
+    camera->SetProjectionMatrix(camera->projectionMatrix() * Mat4::Scale(-1, 1, 1));
+    frame = Frame();
+    EXPECT_TRUE(ColorNear(frame, Px(-1.5f), Py(1), {0, 0, 0}));
+    EXPECT_TRUE(ColorNear(frame, Px(1.5f), Py(1), {1, 0, 0}));
+
+    camera->ResetProjectionMatrix();
+    camera->SetProjectionMatrix(camera->projectionMatrix() * Mat4::Scale(1, -1, 1));
+    frame = Frame();
+    EXPECT_TRUE(ColorNear(frame, Px(-1.5f), Py(-1), {1, 0, 0}));
+}
+
+TEST_F(GlRendererTest, ShakenViewportMovesTheWorldByItsOffset) {
+    camera->backgroundColor = {0, 0, 0.5f, 1};
+    Box({0, 0}, {1, 1}, {1, 1, 1, 1});  // pixels 40..59 x 90..109
+    Image still = Frame();
+    EXPECT_TRUE(ColorNear(still, 40, 100, {1, 1, 1}));
+    EXPECT_TRUE(ColorNear(still, 39, 100, {0, 0, 0.5f}));
+
+    camera->rect = {0.1f, 0.05f, 1, 1};  // 10 pixels right, 10 pixels down
+    Image shaken = Frame();
+    EXPECT_TRUE(ColorNear(shaken, 49, 100, {0, 0, 0.5f}));
+    EXPECT_TRUE(ColorNear(shaken, 50, 100, {1, 1, 1}));
+    EXPECT_TRUE(ColorNear(shaken, 69, 119, {1, 1, 1}));
+    EXPECT_TRUE(ColorNear(shaken, 70, 119, {0, 0, 0.5f}));
+    EXPECT_TRUE(ColorNear(shaken, 60, 99, {0, 0, 0.5f}));
+    // The strip the viewport left is cleared too.
+    EXPECT_TRUE(ColorNear(shaken, 3, 3, {0, 0, 0.5f}));
+}
+
+TEST_F(GlRendererTest, QuadsSharingTextureAndMaterialAreOneDrawCall) {
+    auto material = std::make_shared<Material>("Dissolve");
+    for (int i = 0; i < 50; ++i) Box({float(i % 5) - 2, float(i / 5) - 5}, {0.5f, 0.5f}, {1, 1, 1, 1});
+    Frame();
+    EXPECT_EQ(renderer->stats().worldQuads, 50u);
+    EXPECT_EQ(renderer->stats().drawCalls, 1u);
+    for (int i = 0; i < 3; ++i) Box({0, 0}, {0.5f, 0.5f}, {1, 1, 1, 1}, 1).material = material;
+    Box({0, 0}, {0.5f, 0.5f}, {1, 1, 1, 1}, 2);
+    Frame();
+    EXPECT_EQ(renderer->stats().drawCalls, 3u);
+}
+
+TEST_F(GlRendererTest, UnsetParametersDoNotLeakFromTheMaterialBefore) {
+    Image solid(16, 16);
+    for (size_t i = 0; i < solid.rgba.size(); i += 4) {
+        solid.rgba[i] = 255; solid.rgba[i + 1] = 255; solid.rgba[i + 2] = 255; solid.rgba[i + 3] = 255;
+    }
+    TextureId id = Textures::Add("solid", solid);
+    auto& burnt = GameObject::Create("a")->AddComponent<SpriteRenderer>(Sprite::FromTexture(id, 8), 0);
+    burnt.transform().localPosition = {-1.5f, 0, 0};
+    burnt.material = std::make_shared<Material>("Dissolve");
+    burnt.material->SetFloat("_DissolveRate", 1);
+    auto& fresh = GameObject::Create("b")->AddComponent<SpriteRenderer>(Sprite::FromTexture(id, 8), 1);
+    fresh.transform().localPosition = {1.5f, 0, 0};
+    fresh.material = std::make_shared<Material>("Dissolve");  // rate never set: 0
+    Image frame = Frame();
+    EXPECT_TRUE(ColorNear(frame, Px(-1.5f), Py(0), {0, 0, 0}));
+    EXPECT_TRUE(ColorNear(frame, Px(1.5f), Py(0), {1, 1, 1}));
+}
+
+TEST_F(GlRendererTest, OverlayIsInWindowPixelsFromTheTopLeftAndAboveTheWorld) {
+    Box({0, 0}, {5, 10}, {0, 1, 0, 1});
+    struct Panel : Drawable {
+        void Draw(RenderQueue& q) override {
+            Quad quad = Quad::FromPixels({10, 20, 30, 5});
+            quad.color = {1, 0, 0, 1};
+            q.AddOverlay(quad);
+        }
+    } panel;
+    RenderQueue::Register(&panel);
+    Image frame = Frame();
+    EXPECT_TRUE(ColorNear(frame, 10, 20, {1, 0, 0}));
+    EXPECT_TRUE(ColorNear(frame, 39, 24, {1, 0, 0}));
+    EXPECT_TRUE(ColorNear(frame, 40, 24, {0, 1, 0}));
+    EXPECT_TRUE(ColorNear(frame, 10, 25, {0, 1, 0}));
+    RenderQueue::Unregister(&panel);
+}
+
+TEST_F(GlRendererTest, RenderStepOfTheFrameDrawsAndPresents) {
+    Box({0, 0}, {5, 10}, {1, 1, 0, 1});
+    runtime.Tick(1.0f / 60);
+    EXPECT_EQ(renderer->stats().worldQuads, 1u);
+    EXPECT_TRUE(ColorNear(renderer->ReadFrame(), 50, 100, {1, 1, 0}));
+}
+
+}  // namespace
