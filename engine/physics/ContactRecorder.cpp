@@ -124,7 +124,7 @@ void ContactRecorder::DeliverSide(size_t index, bool sideA) {
         collision.thisCollider = self();
         collision.otherCollider = other();
         collision.otherGameObject = &other()->gameObject();
-        collision.otherRigidbody = other()->gameObject().GetComponentInParent<Rigidbody2D>();
+        collision.otherRigidbody = other()->attachedRigidbody();
         collision.pointCount = r.pointCount;
         for (int p = 0; p < r.pointCount; ++p) collision.points[p] = r.points[p];
         collision.normal = r.normal * sign;

@@ -35,6 +35,20 @@ TEST_F(ContactReportTest, BallLandingOnABoxIsReportedToBothSidesWithOpposedNorma
     EXPECT_EQ(world().touchingPairCount(), 1u);
 }
 
+TEST_F(ContactReportTest, RollingBallKeepsOneUnbrokenContact) {
+    // The ball turns as it rolls; its shape must not be rebuilt (which would
+    // end and restart the touch) just because its pose changed.
+    GameObject* slope = Box({0, 0}, {40, 1}, "Slope");
+    slope->transform().localEulerAngles = {0, 0, -10};
+    GameObject* ball = Ball({-15, 4});
+    Body(ball).SetAllowSleep(false);
+    auto& hears = ball->AddComponent<Listener>();
+    Frames(180);
+    EXPECT_EQ(hears.Sequence(), std::vector<std::string>{"collision enter Slope"});
+    EXPECT_LT(ball->transform().rotationZ(), -90) << "it rolled (clockwise, downhill to the right)";
+    EXPECT_GT(X(ball), -12);
+}
+
 TEST_F(ContactReportTest, TriggerEnterAndExitAsTheBallFallsThroughAnArea) {
     GameObject* area = Area({0, 0}, {4, 1}, "Point");
     GameObject* ball = Ball({0, 5});
