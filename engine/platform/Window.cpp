@@ -193,6 +193,11 @@ void Window::Impl::Handle(const SDL_Event& e, Window& owner) {
     }
 }
 
+void Window::SetSize(int width, int height) {
+    SDL_SetWindowSize(impl_->window, width, height);
+    impl_->UpdateScreen();
+}
+
 void Window::SetFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         Log::Warning(std::string("fullscreen switch failed: ") + SDL_GetError());

@@ -40,6 +40,8 @@ public:
     bool PumpEvents();
     bool quitRequested() const;
 
+    // Window size in points (the drawable follows, and Screen with it).
+    void SetSize(int width, int height);
     void SetFullscreen(bool fullscreen);
     bool fullscreen() const;
     void ToggleFullscreen() { SetFullscreen(!fullscreen()); }

@@ -114,7 +114,7 @@ void main() {
     vec2 px = 1.0 / size;
     vec2 texel = v_Uv * size;
     // Inside near the outline: some neighbour a few texels away is clear.
-    float r = max(2.0, size.y / 40.0);
+    float r = max(2.0, size.y / 24.0);
     float inner = min(min(AlphaAt(v_Uv + vec2(r, 0.0) * px), AlphaAt(v_Uv - vec2(r, 0.0) * px)),
                       min(AlphaAt(v_Uv + vec2(0.0, r) * px), AlphaAt(v_Uv - vec2(0.0, r) * px)));
     // Outside near the outline: some neighbour is solid.
@@ -142,7 +142,7 @@ void main() {
         body = base.rgb * 0.12;
     }
     vec3 look = mix(body, flame, heat);
-    float alpha = max(base.a, halo * flicker);
+    float alpha = max(base.a, clamp(halo * (0.35 + flicker), 0.0, 1.0));
     vec3 rgb = mix(base.rgb, look, rate);
     float a = mix(base.a, alpha, rate) * v_Color.a;
     o_Color = vec4(rgb * v_Color.rgb * a, a);

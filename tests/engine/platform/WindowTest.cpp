@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+// The window's own tests speak SDL to feed it platform events.
+#include <SDL2/SDL.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/Input.h"
+#include "engine/Runtime.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Screen.h"
+
+using namespace engine;
+
+namespace {
+
+class WindowTest : public ::testing::Test {
+protected:
+    Runtime runtime;
+    std::unique_ptr<Window> window;
+
+    void SetUp() override {
+        WindowOptions options;
+        options.width = 120;
+        options.height = 240;
+        options.offscreen = true;
+        try {
+            window = std::make_unique<Window>(options);
+        } catch (const std::exception& e) {
+            GTEST_SKIP() << "no offscreen window: " << e.what();
+        }
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+
+    static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+    static SDL_Event Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = button;
+        e.button.which = which;
+        e.button.x = x;
+        e.button.y = y;
+        return e;
+    }
+    static SDL_Event Key(Uint32 type, SDL_Keycode key, bool repeat = false) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = key;
+        e.key.repeat = repeat ? 1 : 0;
+        return e;
+    }
+    // Pumps the window and makes the events this frame's input.
+    void Frame() {
+        EXPECT_TRUE(window->PumpEvents());
+        Input::BeginFrame();
+    }
+};
+
+TEST_F(WindowTest, SizeAndContext) {
+    EXPECT_EQ(window->drawableWidth(), 120);
+    EXPECT_EQ(window->drawableHeight(), 240);
+    EXPECT_EQ(Screen::width(), 120);
+    EXPECT_EQ(Screen::height(), 240);
+    EXPECT_NE(window->GetProcAddress("glClear"), nullptr);
+    EXPECT_FALSE(window->contextDescription().empty());
+    window->SetSize(200, 100);
+    EXPECT_EQ(Screen::width(), 200);
+    EXPECT_EQ(Screen::height(), 100);
+}
+
+TEST_F(WindowTest, LeftMouseButtonIsAPointerAndOtherButtonsAreNot) {
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, 30, 40));
+    Push(Mouse(SDL_MOUSEBUTTONUP, 31, 41));
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT));
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, 6, 6, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID));  // a touch's mouse copy
+    Frame();
+    const auto& p = Input::Pointers();
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[0].action, PointerAction::Down);
+    EXPECT_EQ(p[0].event.screenPosition, Vec2(30, 40));
+    EXPECT_EQ(p[0].event.pointerId, 0);
+    EXPECT_EQ(p[1].action, PointerAction::Up);
+}
+
+TEST_F(WindowTest, TouchesArePointersInPixelsWithTheirOwnIds) {
+    SDL_Event e{};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 77;
+    e.tfinger.x = 0.5f;
+    e.tfinger.y = 0.25f;
+    Push(e);
+    e.tfinger.fingerId = 78;
+    Push(e);
+    e.type = SDL_FINGERUP;
+    e.tfinger.fingerId = 77;
+    Push(e);
+    Frame();
+    const auto& p = Input::Pointers();
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_EQ(p[0].event.screenPosition, Vec2(60, 60));
+    EXPECT_EQ(p[0].event.pointerId, 1);
+    EXPECT_EQ(p[1].event.pointerId, 2);
+    EXPECT_EQ(p[2].action, PointerAction::Up);
+    EXPECT_EQ(p[2].event.pointerId, 1);
+}
+
+TEST_F(WindowTest, SpaceAndControllerAAreTapsAtTheCentre) {
+    Push(Key(SDL_KEYDOWN, SDLK_SPACE));
+    Push(Key(SDL_KEYDOWN, SDLK_SPACE, true));  // held: no second press
+    Push(Key(SDL_KEYUP, SDLK_SPACE));
+    SDL_Event button{};
+    button.type = SDL_CONTROLLERBUTTONDOWN;
+    button.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    Push(button);
+    button.type = SDL_CONTROLLERBUTTONUP;
+    Push(button);
+    Frame();
+    const auto& p = Input::Pointers();
+    ASSERT_EQ(p.size(), 4u);
+    for (const auto& pointer : p) EXPECT_EQ(pointer.event.screenPosition, Vec2(60, 120));
+    EXPECT_EQ(p[0].action, PointerAction::Down);
+    EXPECT_EQ(p[1].action, PointerAction::Up);
+    EXPECT_EQ(p[2].action, PointerAction::Down);
+    EXPECT_EQ(p[3].action, PointerAction::Up);
+    EXPECT_FALSE(Input::GetKeyDown("Space"));
+}
+
+TEST_F(WindowTest, EscapeKeysAndFocusAreReported) {
+    Push(Key(SDL_KEYDOWN, SDLK_ESCAPE));
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Push(focus);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyDown("Escape"));
+    EXPECT_TRUE(Input::FocusLost());
+    EXPECT_TRUE(Input::Pointers().empty());
+
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    Push(focus);
+    Frame();
+    EXPECT_FALSE(Input::GetKeyDown("Escape"));
+    EXPECT_TRUE(Input::FocusGained());
+
+    SDL_Event back{};
+    back.type = SDL_APP_WILLENTERBACKGROUND;
+    Push(back);
+    Frame();
+    EXPECT_TRUE(Input::FocusLost());
+}
+
+TEST_F(WindowTest, QuitEndsThePump) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    EXPECT_FALSE(window->PumpEvents());
+    EXPECT_TRUE(window->quitRequested());
+}
+
+TEST(DataFolderTest, OverrideIsCreatedAndEndsWithASeparator) {
+    auto base = std::filesystem::temp_directory_path() / ("skyloop-data-" + std::to_string(getpid()));
+    std::string path = DataFolder((base / "nested").string());
+    EXPECT_EQ(path, (base / "nested").string() + "/");
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+    std::filesystem::remove_all(base);
+}
+
+TEST(DataFolderTest, DefaultFollowsXdgDataHome) {
+    auto base = std::filesystem::temp_directory_path() / ("skyloop-xdg-" + std::to_string(getpid()));
+    const char* old = getenv("XDG_DATA_HOME");
+    std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", base.c_str(), 1);
+    std::string path = DataFolder();
+    if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(path, (base / "skyloop").string() + "/");
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+    std::filesystem::remove_all(base);
+}
+
+}  // namespace
