@@ -56,6 +56,10 @@ public:
     // Write-outs that reached the backend (no-op calls are not counted).
     uint64_t writeOutCount() const { return writeOutCount_; }
 
+    // Tidies the persistent form at a quiet moment (a file store folds its
+    // log into the file). Nothing to do for most backends.
+    virtual bool Checkpoint() { return true; }
+
     // Every key, in order; for debugging.
     std::vector<std::string> Keys() const;
 

@@ -39,7 +39,7 @@ public:
 
     // Copies the log into the database file and empties the log.
     // Returns false if it could not (for example, another reader holds it).
-    bool Checkpoint();
+    bool Checkpoint() override;
 
     const std::string& path() const { return path_; }
     // Where a damaged file found on open was moved, or empty.

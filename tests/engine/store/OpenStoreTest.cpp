@@ -78,6 +78,11 @@ TEST(StoreTest, IsAnEmptyMemoryStoreUntilTheAppPicksOneAndAgainAfterShutdown) {
         Store::Use(std::make_unique<SqliteStore>(file));
         EXPECT_NE(dynamic_cast<SqliteStore*>(&Store::Current()), nullptr);
         EXPECT_FALSE(Store::Current().HasKey("memory only"));
+        Store::Current().SetInt("checkpointed", 1);
+        ASSERT_TRUE(Store::Current().WriteOut());
+        EXPECT_GT(std::filesystem::file_size(file + "-wal"), 0u);
+        EXPECT_TRUE(Store::Current().Checkpoint());  // the file store's own, through the interface
+        EXPECT_EQ(std::filesystem::file_size(file + "-wal"), 0u);
         Store::Current().SetInt("pending at exit", 7);
     }
     // The runtime's end closed the file store, which saved what was pending.
