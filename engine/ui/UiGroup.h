@@ -1,0 +1,41 @@
+#pragma once
+#include "engine/Component.h"
+
+namespace engine {
+
+class GameObject;
+class UiGroup;
+
+// What the groups above a widget allow, all taken together.
+struct UiGroupState {
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+
+    // The state inside `group`, given the state around it.
+    UiGroupState Inside(const UiGroup& group) const;
+};
+
+// An interface group: settings for the whole subtree below its object.
+//   - alpha: opacity of everything drawn under it; nested groups multiply;
+//   - interactable (accepts input): when off, controls under it ignore presses
+//     (they still catch them, so nothing behind reacts either);
+//   - blocksRaycasts (catches touches): when off, hit testing looks through
+//     the whole subtree as if it were not there;
+//   - ignoreParentGroups: the groups above this one no longer apply.
+// A disabled group component has no effect.
+class UiGroup : public Component {
+public:
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    bool ignoreParentGroups = false;
+
+    // Shown: opaque, accepts input, catches touches. Hidden: the opposite.
+    void SetShown(bool shown);
+
+    // The combined state of every group at or above `object`.
+    static UiGroupState StateOf(const GameObject& object);
+};
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/ui/PointerHandler.h"
+
+namespace engine {
+
+class UiGraphic;
+
+// The common part of buttons, toggles and text fields: whether it accepts
+// input, and the colour tint of its target graphic (normal, pressed, or
+// disabled when it does not accept input). The tint changes at once.
+class UiSelectable : public Component, public PointerHandler {
+public:
+    bool interactable = true;
+    // The graphic tinted; the first graphic on the same object when left empty.
+    UiGraphic* targetGraphic = nullptr;
+    Color normalColor{1, 1, 1, 1};
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+
+    // interactable, enabled on an active object, and every group above accepts input.
+    bool IsInteractable() const;
+    // Held down by a press that began on it.
+    bool pressed() const { return pressed_; }
+
+    void OnPointerDown(const PointerEvent& event) override;
+    void OnPointerUp(const PointerEvent& event) override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnLateUpdate() override;
+
+protected:
+    UiGraphic* Target() const;
+    void RefreshTint();
+
+private:
+    bool pressed_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#include "engine/ui/UiText.h"
+
+#include "engine/GameObject.h"
+#include "engine/ui/Utf8.h"
+
+namespace engine {
+
+std::vector<TextRun> UiText::Runs() const {
+    std::vector<TextRun> runs;
+    if (richText) runs = richtext::Parse(text);
+    else if (!text.empty()) runs.push_back({text, std::nullopt});
+    // Capitals after parsing, so the mark-up itself is never changed.
+    if (upperCase)
+        for (TextRun& r : runs) r.text = utf8::ToUpper(r.text);
+    return runs;
+}
+
+std::string UiText::VisibleText() const {
+    std::string out;
+    for (const TextRun& r : Runs()) out += r.text;
+    return out;
+}
+
+TextSettings UiText::Settings() const { return {fontStyle, fontSize, alignment, wrap, lineSpacing}; }
+
+float UiText::preferredWidth() const { return TextLayout::PreferredWidth(Runs(), Settings()); }
+
+float UiText::preferredHeight() { return Layout().height; }
+
+UiText::Key UiText::CurrentKey(const Rect& rect) const {
+    return {text, fontSize, fontStyle, alignment, richText, upperCase, wrap, lineSpacing, rect};
+}
+
+const TextLayout& UiText::LayoutIn(const Rect& rect) {
+    // Compared field by field so an unchanged text costs no parsing.
+    bool same = hasLayout_ && key_.text == text && key_.fontSize == fontSize && key_.style == fontStyle &&
+                key_.alignment == alignment && key_.richText == richText && key_.upperCase == upperCase &&
+                key_.wrap == wrap && key_.lineSpacing == lineSpacing && key_.rect == rect;
+    if (!same) {
+        key_ = CurrentKey(rect);
+        runs_ = Runs();
+        layout_ = TextLayout::Build(runs_, Settings(), rect);
+        hasLayout_ = true;
+    }
+    return layout_;
+}
+
+const TextLayout& UiText::Layout() {
+    const UiRect* r = gameObject().GetComponent<UiRect>();
+    return LayoutIn(r ? r->rect() : Rect{});
+}
+
+void UiText::Draw(UiDrawContext& context, const UiLayout& layout, float groupAlpha) {
+    Color base = color * tint;
+    if (base.a * groupAlpha <= 0) return;
+    const TextLayout& laid = LayoutIn(layout.rect);
+    if (laid.glyphs.empty()) return;
+    Font& font = Font::Get(fontStyle);
+    float k = fontSize / Font::RASTER_SIZE;
+    for (const PlacedGlyph& g : laid.glyphs) {
+        const AtlasGlyph& a = font.Glyph(g.codePoint);
+        if (a.pixels.w <= 0 || a.pixels.h <= 0) continue;
+        const auto& run = runs_[g.run];
+        Color c = run.color ? Color{run.color->r, run.color->g, run.color->b, run.color->a * color.a} * tint : base;
+        c.a *= groupAlpha;
+        float left = g.pen.x + float(a.x0) * k, right = g.pen.x + float(a.x1) * k;
+        float top = g.pen.y - float(a.y0) * k, bottom = g.pen.y - float(a.y1) * k;
+        const Vec2 corners[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+        context.AddQuad(layout.toCanvas, corners, Font::Uv(a), c, font.texture(a.page));
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/ui/RichText.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/UiGraphic.h"
+
+namespace engine {
+
+// A text in its widget's rectangle, in DejaVu Sans (or Bold). UTF-8.
+// With richText, "<color=#rrggbb>…</color>" colours parts of it (see
+// RichText.h); a mark-up colour replaces the text's colour but keeps its
+// opacity, so fading the text fades the coloured parts too. upperCase shows
+// the text in capitals without changing `text`.
+class UiText : public UiGraphic {
+public:
+    std::string text;
+    float fontSize = 48;
+    FontStyle fontStyle = FontStyle::Regular;
+    TextAlignment alignment = TextAlignment::TopLeft;
+    bool richText = true;
+    bool upperCase = false;
+    bool wrap = true;
+    float lineSpacing = 1;
+
+    // The runs shown: mark-up parsed, capitals applied.
+    std::vector<TextRun> Runs() const;
+    // The characters shown, without mark-up.
+    std::string VisibleText() const;
+    // Width of the text on one line (no wrapping), in canvas units.
+    float preferredWidth() const;
+    // Height of the text wrapped to the current rectangle.
+    float preferredHeight();
+    // The text laid out in its current rectangle (recomputed only on change).
+    const TextLayout& Layout();
+
+    void Draw(UiDrawContext& context, const UiLayout& layout, float groupAlpha) override;
+
+private:
+    const TextLayout& LayoutIn(const Rect& rect);
+    TextSettings Settings() const;
+    struct Key {
+        std::string text;
+        float fontSize;
+        FontStyle style;
+        TextAlignment alignment;
+        bool richText, upperCase, wrap;
+        float lineSpacing;
+        Rect rect;
+        bool operator==(const Key&) const = default;
+    };
+    Key CurrentKey(const Rect& rect) const;
+    bool hasLayout_ = false;
+    Key key_{};
+    std::vector<TextRun> runs_;
+    TextLayout layout_;
+};
+
+}  // namespace engine

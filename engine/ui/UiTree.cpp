@@ -1,0 +1,47 @@
+#include "engine/ui/UiTree.h"
+
+#include "engine/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiGraphic.h"
+
+namespace engine {
+namespace {
+
+// `isRoot`: the canvas object itself, whose rectangle is the window whatever
+// its own UiRect says.
+void Visit(const GameObject& object, const UiLayout& parentLayout, UiGroupState group, bool isRoot,
+           std::vector<UiTreeItem>& out) {
+    UiLayout layout = parentLayout;
+    bool placed = isRoot;
+    for (auto& c : object.components()) {
+        const Component* component = c.get();
+        if (!placed) {
+            if (auto* rect = dynamic_cast<const UiRect*>(component)) {
+                layout = rect->LayoutIn(parentLayout);
+                placed = true;
+            }
+        }
+        if (auto* g = dynamic_cast<const UiGroup*>(component); g && g->enabled()) group = group.Inside(*g);
+    }
+    for (auto& c : object.components()) {
+        auto* graphic = dynamic_cast<UiGraphic*>(c.get());
+        if (graphic && graphic->enabled()) out.push_back({graphic, layout, group});
+    }
+    for (const GameObject* child : object.children()) {
+        if (!child->activeSelf() || child->destroyed() || child->GetComponent<Canvas>()) continue;
+        Visit(*child, layout, group, false, out);
+    }
+}
+
+}  // namespace
+
+void CollectGraphics(const Canvas& canvas, std::vector<UiTreeItem>& out) {
+    const GameObject& root = canvas.gameObject();
+    if (!root.activeInHierarchy()) return;
+    // Groups above the canvas still apply to it.
+    UiGroupState outside;
+    if (root.parent()) outside = UiGroup::StateOf(*root.parent());
+    Visit(root, canvas.RootLayout(), outside, true, out);
+}
+
+}  // namespace engine
