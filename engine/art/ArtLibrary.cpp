@@ -79,7 +79,8 @@ std::map<std::string, ArtRecipe> ArtLibrary::ReadRecipes(const std::string& dir)
 
 std::map<std::string, Image> ArtLibrary::LoadAll(const std::string& dir, float scale) {
     std::map<std::string, Image> images;
-    for (auto& [name, recipe] : ReadRecipes(dir)) images.emplace(name, Rasterize(recipe, scale));
+    for (auto& [name, recipe] : ReadRecipes(dir))
+        if (name[0] != '_') images.emplace(name, Rasterize(recipe, scale));
     return images;
 }
 

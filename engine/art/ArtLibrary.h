@@ -10,6 +10,8 @@ namespace engine {
 // The game's pictures, drawn from the recipe files of a folder. A picture is
 // named after its file: "art/ball.art" is "ball". Recipes may draw one
 // another with "use NAME"; the right wing is the left one mirrored, say.
+// A recipe whose name starts with "_" is only a part for others to use
+// (a cloud, a feather) and is not drawn as a picture of its own.
 class ArtLibrary {
 public:
     // Reads and draws every *.art file of `dir`. Throws ArtError naming the

@@ -355,6 +355,7 @@ private:
             if (!line.words.empty()) line.Fail("group takes only attributes, got '" + line.words[0] + "'");
             node.type = ArtNode::Type::Group;
             ReadPlacement(line, node);
+            if (Attribute* a = line.Find("shadow")) ReadShadow(line, a->value, node);
             line.RejectUnused();
             Current().push_back(std::move(node));
             open_.push_back(&Current().back());
@@ -424,6 +425,16 @@ private:
         line.RejectUnused();
         gradients_[g->name] = g;
         recipe_.gradients.push_back(g);
+    }
+
+    static void ReadShadow(const Line& line, const std::string& value, ArtNode& node) {
+        size_t first = value.find(',');
+        size_t second = first == std::string::npos ? first : value.find(',', first + 1);
+        if (second == std::string::npos) line.Fail("shadow needs dx,dy,#colour");
+        auto offset = ParseNumberList(line, std::string_view(value).substr(0, second), "shadow offset");
+        node.hasShadow = true;
+        node.shadowOffset = {offset[0], offset[1]};
+        node.shadowColor = ParseColor(line, std::string_view(value).substr(second + 1));
     }
 
     Paint ReadPaint(Line& line, const char* key) {
@@ -517,6 +528,10 @@ private:
             if (node.strokeWidth <= 0) line.Fail("stroke width must be positive");
         }
         ReadPlacement(line, node);
+        if (Attribute* a = line.Find("mode")) {
+            if (a->value != "erase") line.Fail("mode can only be 'erase'");
+            node.erase = true;
+        }
         line.RejectUnused();
         if (!fillable && node.fill.visible()) line.Fail(k + " cannot be filled; give it a stroke");
         if (!node.fill.visible() && !node.stroke.visible())

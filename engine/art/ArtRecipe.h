@@ -65,9 +65,13 @@ struct ArtNode {
     Paint fill;
     Paint stroke;
     float strokeWidth = 1;
+    bool erase = false;     // clears what lies beneath instead of painting
 
     // Group
     std::vector<ArtNode> children;
+    bool hasShadow = false;  // the children's silhouette drawn first, offset
+    Vec2 shadowOffset;
+    Color shadowColor;
 
     // Use: draws another recipe of the library here
     std::string useName;
@@ -79,7 +83,7 @@ struct ArtNode {
 //   linear-gradient sky 0 0 0 256 0:#6ec6ff 1:#e6f6ff
 //   rect 0 0 256 256 fill=sky
 //   circle 128 128 100 fill=#f28c28 stroke=#222 width=6
-//   group translate=128,128 rotate=30 opacity=0.5
+//   group translate=128,128 rotate=30 opacity=0.5 shadow=0,4,#00000040
 //     ellipse 0 0 40 20 fill=#ffffff
 //   end
 //
@@ -87,7 +91,10 @@ struct ArtNode {
 // Shapes: circle, ellipse, rect, roundrect, polygon, polyline, line, arc,
 // star, path (M L H V Q C Z, lower case for relative moves). Attributes:
 // fill, stroke (#rgb, #rrggbb, #rrggbbaa, none or a gradient's name), width,
-// opacity, translate, rotate (a or a,cx,cy), scale (s or sx,sy). Strokes
+// opacity, translate, rotate (a or a,cx,cy), scale (s or sx,sy); groups also
+// take shadow=dx,dy,#colour, their silhouette laid under them. A shape with
+// mode=erase clears what lies beneath it, within its group when the group
+// has opacity or a shadow, else within the picture: holes in icons. Strokes
 // have round ends and joins. Overlapping outlines add up; an outline drawn
 // the other way round cuts a hole.
 struct ArtRecipe {

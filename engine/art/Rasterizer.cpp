@@ -241,7 +241,8 @@ Mask StrokeMask(const std::vector<Contour>& contours, float halfWidth, int width
 
 // Paints the mask onto the canvas. Gradients are evaluated in the shape's
 // own space, through the inverse of its transform.
-void Composite(const Mask& mask, const Paint& paint, const Affine2& toUser, float opacity, Canvas& canvas) {
+void Composite(const Mask& mask, const Paint& paint, const Affine2& toUser, float opacity, bool erase,
+               Canvas& canvas) {
     if (mask.empty()) return;
     const Gradient* g = paint.kind == Paint::Kind::Gradient ? paint.gradient.get() : nullptr;
     Vec2 axis;
@@ -265,6 +266,10 @@ void Composite(const Mask& mask, const Paint& paint, const Affine2& toUser, floa
             }
             float a = c.a * cov[x] * opacity;
             float keep = 1 - a;
+            if (erase) {
+                for (int k = 0; k < 4; ++k) dst[k] *= keep;
+                continue;
+            }
             dst[0] = c.r * a + dst[0] * keep;
             dst[1] = c.g * a + dst[1] * keep;
             dst[2] = c.b * a + dst[2] * keep;
@@ -277,41 +282,115 @@ void DrawShape(const ArtNode& node, const Affine2& m, float opacity, Canvas& can
     std::vector<Contour> contours = Flatten(node.path, m);
     Affine2 toUser = m.Inverse();
     if (node.fill.visible())
-        Composite(FillMask(contours, canvas.width, canvas.height), node.fill, toUser, opacity, canvas);
+        Composite(FillMask(contours, canvas.width, canvas.height), node.fill, toUser, opacity, node.erase, canvas);
     if (node.stroke.visible()) {
         float scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
         Mask mask = StrokeMask(contours, 0.5f * node.strokeWidth * scale, canvas.width, canvas.height);
-        Composite(mask, node.stroke, toUser, opacity, canvas);
+        Composite(mask, node.stroke, toUser, opacity, node.erase, canvas);
     }
 }
 
 void DrawNodes(const std::vector<ArtNode>& nodes, const Affine2& parent, float opacity, Canvas& canvas);
 
-void DrawNode(const ArtNode& node, const Affine2& parent, float opacity, Canvas& canvas) {
+// Pixel rectangle [x0, x1) x [y0, y1).
+struct Box {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    void Add(Vec2 p, float margin) {
+        x0 = std::min(x0, p.x - margin); y0 = std::min(y0, p.y - margin);
+        x1 = std::max(x1, p.x + margin); y1 = std::max(y1, p.y + margin);
+    }
+};
+
+Affine2 Shift(Vec2 by) { return {1, 0, 0, 1, by.x, by.y}; }
+
+// What a node can touch: its outline's control points (a curve stays within
+// them) grown by the stroke and a pixel of smoothing.
+void AddBounds(const ArtNode& node, const Affine2& parent, Box& box) {
     Affine2 m = parent * node.transform;
+    if (node.type == ArtNode::Type::Shape) {
+        float margin = 1;
+        if (node.stroke.visible()) margin += 0.5f * node.strokeWidth * std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+        for (const PathSegment& s : node.path) {
+            int count = s.op == Op::Close ? 0 : s.op == Op::Quad ? 2 : s.op == Op::Cubic ? 3 : 1;
+            for (int i = 0; i < count; ++i) box.Add(m.Apply(s.p[i]), margin);
+        }
+        return;
+    }
+    for (const ArtNode& child : node.children) AddBounds(child, m, box);
+    if (node.hasShadow) {
+        Affine2 shadow = parent * Shift(node.shadowOffset) * node.transform;
+        for (const ArtNode& child : node.children) AddBounds(child, shadow, box);
+    }
+}
+
+struct PixelRect { int x = 0, y = 0, width = 0, height = 0; };
+
+PixelRect ClippedBounds(const ArtNode& node, const Affine2& parent, const Canvas& canvas) {
+    Box box;
+    AddBounds(node, parent, box);
+    PixelRect r;
+    if (box.x0 > box.x1) return r;
+    r.x = std::max(0, int(std::floor(box.x0)));
+    r.y = std::max(0, int(std::floor(box.y0)));
+    r.width = std::min(canvas.width, int(std::ceil(box.x1))) - r.x;
+    r.height = std::min(canvas.height, int(std::ceil(box.y1))) - r.y;
+    return r;
+}
+
+// Lays a premultiplied layer over the canvas at (x, y) with the given opacity.
+void Blend(const Canvas& layer, int x, int y, float opacity, Canvas& canvas) {
+    for (int ly = 0; ly < layer.height; ++ly) {
+        const float* src = &layer.rgba[size_t(ly) * size_t(layer.width) * 4];
+        float* dst = &canvas.rgba[(size_t(y + ly) * size_t(canvas.width) + size_t(x)) * 4];
+        for (int lx = 0; lx < layer.width; ++lx, src += 4, dst += 4) {
+            float a = src[3] * opacity;
+            if (a <= 0) continue;
+            float keep = 1 - a;
+            for (int j = 0; j < 3; ++j) dst[j] = src[j] * opacity + dst[j] * keep;
+            dst[3] = a + dst[3] * keep;
+        }
+    }
+}
+
+void DrawGroup(const ArtNode& node, const Affine2& parent, float opacity, Canvas& canvas) {
+    Affine2 m = parent * node.transform;
+    float k = opacity * node.opacity;
+    if (k >= 1 && !node.hasShadow) return DrawNodes(node.children, m, 1, canvas);
+
+    // The group is drawn apart, on a layer just its size, and laid on as one
+    // picture: its overlapping parts do not show through each other when it
+    // fades, and its erasing shapes cut only into itself.
+    PixelRect r = ClippedBounds(node, parent, canvas);
+    if (r.width <= 0 || r.height <= 0) return;
+    Affine2 toLayer = Shift({-float(r.x), -float(r.y)});
+    if (node.hasShadow) {
+        Canvas shadow(r.width, r.height);
+        DrawNodes(node.children, toLayer * parent * Shift(node.shadowOffset) * node.transform, 1, shadow);
+        Color c = node.shadowColor;
+        for (size_t i = 0; i < shadow.rgba.size(); i += 4) {
+            float a = shadow.rgba[i + 3] * c.a;
+            shadow.rgba[i + 0] = c.r * a;
+            shadow.rgba[i + 1] = c.g * a;
+            shadow.rgba[i + 2] = c.b * a;
+            shadow.rgba[i + 3] = a;
+        }
+        Blend(shadow, r.x, r.y, k, canvas);
+    }
+    Canvas layer(r.width, r.height);
+    DrawNodes(node.children, toLayer * m, 1, layer);
+    Blend(layer, r.x, r.y, k, canvas);
+}
+
+void DrawNode(const ArtNode& node, const Affine2& parent, float opacity, Canvas& canvas) {
+    if (node.type == ArtNode::Type::Use)
+        throw std::logic_error("line " + std::to_string(node.line) + ": 'use " + node.useName +
+                               "' was not resolved before drawing");
+    PixelRect r = ClippedBounds(node, parent, canvas);
+    if (r.width <= 0 || r.height <= 0) return;  // wholly off the canvas
     switch (node.type) {
-        case ArtNode::Type::Shape: DrawShape(node, m, opacity * node.opacity, canvas); break;
-        case ArtNode::Type::Group:
-            if (node.opacity >= 1) {
-                DrawNodes(node.children, m, opacity, canvas);
-            } else {
-                // A see-through group fades as one picture, so its own
-                // overlapping parts do not show through each other.
-                Canvas layer(canvas.width, canvas.height);
-                DrawNodes(node.children, m, 1, layer);
-                float k = opacity * node.opacity;
-                for (size_t i = 0; i < canvas.rgba.size(); i += 4) {
-                    float a = layer.rgba[i + 3] * k;
-                    if (a <= 0) continue;
-                    float keep = 1 - a;
-                    for (int j = 0; j < 3; ++j) canvas.rgba[i + j] = layer.rgba[i + j] * k + canvas.rgba[i + j] * keep;
-                    canvas.rgba[i + 3] = a + canvas.rgba[i + 3] * keep;
-                }
-            }
-            break;
-        case ArtNode::Type::Use:
-            throw std::logic_error("line " + std::to_string(node.line) + ": 'use " + node.useName +
-                                   "' was not resolved before drawing");
+        case ArtNode::Type::Shape: DrawShape(node, parent * node.transform, opacity * node.opacity, canvas); break;
+        case ArtNode::Type::Group: DrawGroup(node, parent, opacity, canvas); break;
+        case ArtNode::Type::Use: break;
     }
 }
 
@@ -319,35 +398,46 @@ void DrawNodes(const std::vector<ArtNode>& nodes, const Affine2& parent, float o
     for (const ArtNode& node : nodes) DrawNode(node, parent, opacity, canvas);
 }
 
-uint8_t ToByte(float v) { return uint8_t(std::lround(Clamp01(v) * 255.0f)); }
+// Rounds with an ordered dither: exact levels stay exact, and a soft ramp
+// that falls between two levels mixes them instead of showing bands.
+constexpr float BAYER[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+inline uint8_t ToByte(float v, float threshold) {
+    return uint8_t(std::min(255, int(Clamp01(v) * 255.0f + threshold)));  // both positive: truncation floors
+}
 
-// Gives fully transparent pixels the mean colour of drawn neighbours, a few
-// rings deep, keeping them transparent.
+// Gives fully transparent pixels the mean colour of their drawn side
+// neighbours, a few rings deep, keeping them transparent.
 void BleedColours(Image& image, int rings) {
     int w = image.width, h = image.height;
     std::vector<uint8_t> known(size_t(w) * size_t(h));
     for (size_t i = 0; i < known.size(); ++i) known[i] = image.rgba[i * 4 + 3] > 0;
     std::vector<size_t> filled;
+    std::vector<int> knownInRow(size_t(h) + 2);  // shifted by one: rows -1 and h count none
     for (int ring = 0; ring < rings; ++ring) {
         filled.clear();
         for (int y = 0; y < h; ++y)
+            knownInRow[size_t(y) + 1] = int(std::count(known.begin() + ptrdiff_t(y) * w, known.begin() + ptrdiff_t(y + 1) * w, 1));
+        for (int y = 0; y < h; ++y) {
+            if (knownInRow[size_t(y) + 1] == w) continue;  // nothing to fill in this row
+            if (knownInRow[size_t(y)] + knownInRow[size_t(y) + 1] + knownInRow[size_t(y) + 2] == 0) continue;
             for (int x = 0; x < w; ++x) {
                 size_t i = size_t(y) * size_t(w) + size_t(x);
                 if (known[i]) continue;
                 int sum[3] = {0, 0, 0}, count = 0;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        int nx = x + dx, ny = y + dy;
-                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-                        size_t j = size_t(ny) * size_t(w) + size_t(nx);
-                        if (!known[j]) continue;
-                        for (int k = 0; k < 3; ++k) sum[k] += image.rgba[j * 4 + size_t(k)];
-                        ++count;
-                    }
+                auto take = [&](size_t j) {
+                    if (!known[j]) return;
+                    for (size_t k = 0; k < 3; ++k) sum[k] += image.rgba[j * 4 + k];
+                    ++count;
+                };
+                if (x > 0) take(i - 1);
+                if (x + 1 < w) take(i + 1);
+                if (y > 0) take(i - size_t(w));
+                if (y + 1 < h) take(i + size_t(w));
                 if (count == 0) continue;
                 for (int k = 0; k < 3; ++k) image.rgba[i * 4 + size_t(k)] = uint8_t(sum[k] / count);
                 filled.push_back(i);
             }
+        }
         if (filled.empty()) break;
         for (size_t i : filled) known[i] = 1;
     }
@@ -372,14 +462,17 @@ Image Rasterize(const ArtRecipe& recipe, float scale) {
     }
 
     Image image(w, h);
-    for (size_t i = 0; i < size_t(w) * size_t(h); ++i) {
-        const float* p = &canvas.rgba[i * 4];
-        uint8_t* out = &image.rgba[i * 4];
-        float a = Clamp01(p[3]);
-        out[3] = ToByte(a);
-        if (out[3] == 0) continue;
-        for (int k = 0; k < 3; ++k) out[k] = ToByte(p[k] / a);
-    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            size_t i = size_t(y) * size_t(w) + size_t(x);
+            const float* p = &canvas.rgba[i * 4];
+            uint8_t* out = &image.rgba[i * 4];
+            float threshold = (BAYER[y & 3][x & 3] + 0.5f) / 16.0f;
+            out[3] = ToByte(p[3], threshold);
+            if (out[3] == 0) continue;
+            float unmultiply = 1.0f / std::min(p[3], 1.0f);
+            for (int k = 0; k < 3; ++k) out[k] = ToByte(p[k] * unmultiply, threshold);
+        }
     BleedColours(image, 2);
     return image;
 }

@@ -59,6 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Malformed, ArtRecipeErrorTest, ::testing::Values(
     BadRecipe{"canvas 64 64\npath M 10 10 Q 5 fill=#fff\n", 2, "path command Q is missing a number"},
     BadRecipe{"canvas 64 64\npath M 1 1 L 2 2 Z 3 fill=#fff\n", 2, "Z takes no numbers"},
     BadRecipe{"canvas 64 64\nuse\n", 2, "use needs the name"},
+    BadRecipe{"canvas 64 64\ngroup shadow=1,#000\nend\n", 2, "shadow needs dx,dy,#colour"},
     BadRecipe{"canvas 64 64\r\narc 0 0 5 5 30 30 stroke=#fff\r\n", 2, "same"}));
 
 TEST(ArtRecipeTest, ReadsCanvasGradientsGroupsAndShapes) {

@@ -134,6 +134,30 @@ TEST(RasterizerTest, SeeThroughGroupFadesAsOnePicture) {
     EXPECT_NEAR(Alpha(each, 20, 10), 191, 1);
 }
 
+TEST(RasterizerTest, GroupShadowIsItsSilhouetteOffsetUnderneath) {
+    Image im = Draw("canvas 40 40\ngroup shadow=4,6,#00000080\nrect 10 10 10 10 fill=#ffffff\nend\n");
+    EXPECT_EQ(im.Pixel(15, 15)[0], 255);  // the shape itself on top
+    EXPECT_EQ(Alpha(im, 15, 15), 255);
+    const uint8_t* shade = im.Pixel(22, 24);  // only the shadow reaches here
+    EXPECT_EQ(shade[0], 0);
+    EXPECT_NEAR(shade[3], 128, 1);
+    EXPECT_EQ(Alpha(im, 12, 8), 0);
+}
+
+TEST(RasterizerTest, ErasingShapeCutsAHoleInItsGroupOnly) {
+    Image top = Draw("canvas 40 20\nrect 0 0 40 20 fill=#0000ff\ncircle 10 10 5 fill=#000 mode=erase\n");
+    EXPECT_EQ(Alpha(top, 10, 10), 0);
+    EXPECT_EQ(Alpha(top, 30, 10), 255);
+    Image grouped = Draw("canvas 40 20\nrect 0 0 40 20 fill=#0000ff\n"
+                         "group shadow=3,3,#00000000\nrect 0 0 20 20 fill=#ffffff\n"
+                         "circle 10 10 5 fill=#000 mode=erase\nend\n");
+    const uint8_t* hole = grouped.Pixel(10, 10);
+    EXPECT_EQ(hole[3], 255);
+    EXPECT_EQ(hole[2], 255);  // the blue underneath shows through
+    EXPECT_EQ(hole[0], 0);
+    EXPECT_EQ(grouped.Pixel(2, 2)[0], 255);
+}
+
 TEST(RasterizerTest, TranslucentPaintBlendsInStraightAlpha) {
     Image im = Draw("canvas 10 10\nrect 0 0 10 10 fill=#0000ff\nrect 0 0 10 10 fill=#ff000080\n");
     const uint8_t* p = im.Pixel(5, 5);
