@@ -8,6 +8,8 @@
 #include "engine/anim/ObjectAnimation.h"
 #include "engine/anim/Track.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UiGroup.h"
+#include "engine/ui/UiImage.h"
 
 using namespace engine;
 
@@ -185,6 +187,22 @@ TEST_F(ObjectAnimationTest, AlphaAndColourFindTheSpriteOnTheObject) {
     EXPECT_EQ(sprite.color, (Color{0, 1, 0, 0}));
     Frames(60);
     EXPECT_EQ(sprite.color, (Color{0, 1, 0, 1}));
+}
+
+TEST_F(ObjectAnimationTest, AGroupTakesTheAlphaAndAnImageTheColour) {
+    auto& group = object->AddComponent<UiGroup>();
+    auto& image = object->AddComponent<UiImage>();
+    AnimationClip fade;
+    fade.name = "fade";
+    fade.alpha.Add(0, 1).Add(0.5f, 0);
+    fade.color.Add(0, Color{1, 0, 0, 1});
+    anim.AddClip(std::move(fade));
+    anim.useUnscaledTime = true;  // pages fade while the game is paused
+    Time::SetTimeScale(0);
+    anim.Play();
+    Frames(30);
+    EXPECT_FLOAT_EQ(group.alpha, 0);
+    EXPECT_EQ(image.color, (Color{1, 0, 0, 1}));  // the image keeps its own alpha
 }
 
 TEST_F(ObjectAnimationTest, PlayOnAwakeRestartsWhenTheObjectIsEnabledAgain) {
