@@ -109,10 +109,15 @@ void UiInputField::OnLateUpdate() {
 void UiInputField::RefreshDisplay() {
     if (textComponent) {
         textComponent->richText = false;
-        std::string shown = text_;
-        // The caret blinks twice a second on the wall clock, so a paused game still shows it.
-        if (focused() && Runtime::Exists() && std::fmod(Time::unscaledTime(), 1.0f) < 0.5f) shown += "|";
-        if (textComponent->text != shown) textComponent->text = std::move(shown);
+        // The caret blinks once a second on the wall clock, so a paused game still shows it.
+        bool caret = focused() && Runtime::Exists() && std::fmod(Time::unscaledTime(), 1.0f) < 0.5f;
+        std::string& shown = textComponent->text;
+        bool same = shown.size() == text_.size() + (caret ? 1 : 0) && shown.compare(0, text_.size(), text_) == 0 &&
+                    (!caret || shown.back() == '|');
+        if (!same) {
+            shown = text_;
+            if (caret) shown += '|';
+        }
     }
     if (placeholder) placeholder->SetEnabled(text_.empty());
 }

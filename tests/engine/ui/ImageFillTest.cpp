@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 #include "engine/Runtime.h"
@@ -53,6 +54,11 @@ struct FillCase {
     float amount;
     float areaFraction;
 };
+
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << "method " << int(c.method) << " origin " << int(c.origin) << (c.clockwise ? " clockwise" : " counter")
+        << " amount " << c.amount;
+}
 
 class ImageFillCases : public ::testing::TestWithParam<FillCase> {};
 

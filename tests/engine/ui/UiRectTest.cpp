@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/Runtime.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -27,6 +29,8 @@ struct ScreenCase {
     Rect pinned;     // a 200 x 100 widget pinned to the centre, offset (100, 200)
     Rect stretched;  // anchors (0,0)-(1,0.5), pivot (0,1), offset (20,-10), size delta (-40,-20)
 };
+
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
 
 class UiRectAtScreenSize : public UiRectTest, public ::testing::WithParamInterface<ScreenCase> {};
 
