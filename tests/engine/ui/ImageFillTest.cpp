@@ -78,7 +78,7 @@ TEST_P(ImageFillCases, FilledAreaFollowsTheAmountWithoutDistortingThePicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Methods, ImageFillCases,
+    FillMethods, ImageFillCases,
     ::testing::Values(
         FillCase{FillMethod::None, FillOrigin::Left, true, 0.3f, 1},
         FillCase{FillMethod::Horizontal, FillOrigin::Left, true, 0.5f, 0.5f},

@@ -40,7 +40,7 @@ TEST_P(RichTextCases, Parses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Markup, RichTextCases,
+    ColourMarkup, RichTextCases,
     ::testing::Values(
         MarkupCase{"Plain", "Best: 87", {{"Best: 87", std::nullopt}}},
         MarkupCase{"Empty", "", {}},

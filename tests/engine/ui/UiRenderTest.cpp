@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Screen.h"
+#include "engine/render/Textures.h"
+#include "engine/ui/UiGroup.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
+#include "tests/engine/render/RenderFixture.h"
+#include "tests/engine/ui/UiTestScene.h"
+
+using namespace engine;
+
+namespace {
+
+// The widgets drawn by the real renderer in an offscreen window of 100 x 200
+// pixels: the canvas is 1080 x 2160 units there, 10.8 units a pixel.
+class UiRenderTest : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        if (IsSkipped()) return;
+        canvas = &uitest::MakeCanvas("Canvas");
+    }
+    Canvas* canvas = nullptr;
+};
+
+Image Quadrants() {
+    // top-left red, top-right green, bottom-left blue, bottom-right white
+    Image image(2, 2);
+    const uint8_t colors[4][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 4; ++k) image.rgba[size_t(i * 4 + k)] = colors[i][k];
+    return image;
+}
+
+TEST_F(UiRenderTest, ImagesAndGroupsShowOverTheCamera) {
+    ASSERT_EQ(Screen::width(), WIDTH);
+    GameObject* page = uitest::MakeFullPanel(&canvas->gameObject(), "Page");
+    page->GetComponent<UiImage>()->color = {1, 0, 0, 1};
+    auto& group = page->AddComponent<UiGroup>();
+    Image frame = Frame();
+    EXPECT_TRUE(ColorNear(frame, 50, 100, {1, 0, 0}));
+    group.alpha = 0.5f;
+    frame = Frame();
+    EXPECT_TRUE(ColorNear(frame, 50, 100, {0.5f, 0, 0}, 3.0f / 255));
+    group.SetShown(false);
+    frame = Frame();
+    EXPECT_TRUE(ColorNear(frame, 50, 100, {0, 0, 0}));
+}
+
+TEST_F(UiRenderTest, RadialFillShowsTheSweptPartOfThePictureUndistorted) {
+    GameObject* ring = uitest::MakeFullPanel(&canvas->gameObject(), "Ring");
+    auto* image = ring->GetComponent<UiImage>();
+    image->sprite = Sprite::FromTexture(Textures::Add("quadrants", Quadrants(), TextureFilter::Nearest));
+    image->fillMethod = FillMethod::Radial360;
+    image->fillOrigin = FillOrigin::Top;
+    image->fillAmount = 0.375f;  // from twelve o'clock past three, down to the bottom-right diagonal
+    Image frame = Frame();
+    EXPECT_TRUE(ColorNear(frame, 75, 50, {0, 1, 0}));     // top-right quarter: all of it
+    EXPECT_TRUE(ColorNear(frame, 25, 50, {0, 0, 0}));     // top-left: not reached
+    EXPECT_TRUE(ColorNear(frame, 95, 110, {1, 1, 1}));    // bottom-right, above its diagonal
+    EXPECT_TRUE(ColorNear(frame, 55, 190, {0, 0, 0}));    // bottom-right, below its diagonal
+    EXPECT_TRUE(ColorNear(frame, 25, 150, {0, 0, 0}));    // bottom-left: not reached
+}
+
+TEST_F(UiRenderTest, TextIsDrawnFromTheGlyphAtlas) {
+    GameObject* label = uitest::MakeFullPanel(&canvas->gameObject(), "Label");
+    label->GetComponent<UiImage>()->SetEnabled(false);
+    auto& text = label->AddComponent<UiText>();
+    text.text = "<color=#00ff00>H</color>H";
+    text.fontSize = 600;
+    text.fontStyle = FontStyle::Bold;
+    text.alignment = TextAlignment::MiddleCenter;
+    Image frame = Frame();
+    int green = 0, white = 0;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            Color c = frame.At(x, y);
+            if (c.g > 0.9f && c.r < 0.1f) ++green;
+            if (c.r > 0.9f && c.g > 0.9f && c.b > 0.9f) ++white;
+        }
+    // Each letter covers a good part of its ~40 x 50 pixel box; the left one is green.
+    EXPECT_GT(green, 300);
+    EXPECT_GT(white, 300);
+    EXPECT_TRUE(ColorNear(frame, 50, 5, {0, 0, 0}));  // above the line: nothing
+    int leftGreen = 0;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < 50; ++x) leftGreen += frame.At(x, y).g > 0.9f && frame.At(x, y).r < 0.1f;
+    EXPECT_EQ(leftGreen, green);
+}
+
+}  // namespace
