@@ -48,7 +48,6 @@ private:
         bool richText, upperCase, wrap;
         float lineSpacing;
         Rect rect;
-        bool operator==(const Key&) const = default;
     };
     Key CurrentKey(const Rect& rect) const;
     bool hasLayout_ = false;
