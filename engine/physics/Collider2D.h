@@ -18,7 +18,9 @@ class PhysicsWorld;
 // that follows its object's transform.
 //
 // The settings below are plain fields: the world reads them before every step
-// and rebuilds the shape when they (or the object's world scale) changed.
+// and rebuilds the shape when they (or the object's world scale) changed;
+// a shape scaled down to nothing takes no part. Reparenting an enabled
+// collider under another body takes effect once it is disabled and enabled.
 // A disabled collider, or one on an inactive object, takes no part in the
 // simulation; disabling one ends its contacts, and the exits are reported
 // after the next step like any other.
