@@ -20,8 +20,10 @@ std::string Quoted(const std::string& s) {
 }
 }  // namespace
 
-void EventLog::Install(std::FILE* out) {
-    Neuron::SetRaiseObserver([out](const Neuron::Raise& r) {
+void EventLog::Write(const Neuron::Raise& r) const {
+    if (!out_) return;
+    std::FILE* out = out_;
+    {
         std::string arg = "null";
         switch (r.event) {
             case Neuron::Event::PassHoop: arg = std::to_string(r.swish); break;
@@ -33,7 +35,5 @@ void EventLog::Install(std::FILE* out) {
                      static_cast<unsigned long long>(engine::Time::frameCount()), double(engine::Time::time()),
                      Neuron::EventName(r.event), arg.c_str(), App::StateName(App::GetState()),
                      Stats::i ? Stats::i->GetScore() : 0);
-    });
+    }
 }
-
-void EventLog::Uninstall() { Neuron::SetRaiseObserver(nullptr); }

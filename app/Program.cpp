@@ -1,13 +1,20 @@
 #include "app/Program.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
+#include "app/Autopilot.h"
 #include "app/EventLog.h"
+#include "app/RunSummary.h"
+#include "app/Script.h"
 #include "core/Translator.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/render/Screen.h"
+#include "run/Stats.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
@@ -35,6 +42,24 @@ bool HasDisplay() {
     return driver && std::string(driver) == "offscreen";
 }
 
+void FeedScriptLine(const ScriptLine& line) {
+    engine::Vec2 centre{engine::Screen::width() / 2.0f, engine::Screen::height() / 2.0f};
+    switch (line.kind) {
+        case ScriptLine::Kind::Tap:
+            engine::Input::QueuePointer(engine::PointerAction::Down, centre);
+            engine::Input::QueuePointer(engine::PointerAction::Up, centre);
+            break;
+        case ScriptLine::Kind::Key:
+            engine::Input::QueueKey(line.argument);
+            break;
+        case ScriptLine::Kind::Click:
+        case ScriptLine::Kind::Video:
+            engine::Log::Warning("script line " + std::to_string(line.lineNumber) + ": \"" + line.argument +
+                                 "\" needs the interface pages, which are not built yet");
+            break;
+    }
+}
+
 }  // namespace
 
 int RunProgram(const Options& options) {
@@ -42,6 +67,8 @@ int RunProgram(const Options& options) {
         std::fprintf(stderr, "skyloop: no display found; run it on a desktop, or add --headless\n");
         return 2;
     }
+
+    if (const char* dir = std::getenv("SKYLOOP_RESOURCES"); dir && *dir) engine::Resources::SetRoot(dir);
 
     // Content the game cannot start without: name the file and stop.
     SceneSettings settings;
@@ -74,19 +101,45 @@ int RunProgram(const Options& options) {
                                            : engine::OpenStore(dataDir, &problem));
         if (!problem.empty()) std::fprintf(stderr, "skyloop: %s\n", problem.c_str());
     }
-    if (options.events) EventLog::Install(stdout);
+    Script script;
+    if (!options.script.empty()) {
+        try {
+            script = Script::Load(options.script);
+        } catch (const ScriptError& e) {
+            std::fprintf(stderr, "skyloop: %s\n", e.what());
+            return 2;
+        }
+    }
+    RunSummary summary;
+    EventLog log(options.events ? stdout : nullptr);
+    Neuron::SetRaiseObserver([&](const Neuron::Raise& r) {
+        log.Write(r);
+        summary.Observe(r, Stats::i ? Stats::i->GetScore() : 0);
+    });
+    engine::Screen::SetSize(options.width, options.height);
 
     int status = 0;
+    Autopilot autopilot;
     try {
         RegisterScenes(runtime, settings);
         runtime.LoadSceneNow(0);
-        long frames = options.frames.value_or(options.headless ? 600 : -1);
-        for (long f = 0; frames < 0 || f < frames; ++f) runtime.Tick(HEADLESS_FRAME_TIME);
+        long frames = options.frames.value_or(!options.script.empty() ? script.lastFrame() + 1
+                                              : options.headless      ? 600
+                                                                      : -1);
+        for (long f = 0; frames < 0 || f < frames; ++f) {
+            long next = long(runtime.clock.frameCount) + 1;
+            for (const ScriptLine* line : script.At(next)) FeedScriptLine(*line);
+            if (options.autopilot) autopilot.BeforeFrame(next);
+            runtime.Tick(HEADLESS_FRAME_TIME);
+        }
+        summary.frames = long(runtime.clock.frameCount);
+        if (Stats::i) summary.bestScore = std::max(summary.bestScore, Stats::i->GetScore());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "skyloop: error: %s\n", e.what());
         status = 1;
     }
-    EventLog::Uninstall();
+    Neuron::SetRaiseObserver(nullptr);
+    if (options.headless) std::printf("%s\n", summary.Json().c_str());
     std::fflush(stdout);
     return status;
 }

@@ -54,6 +54,11 @@ public:
     bool IsSwishChallenge() const { return swishAmount > 0; }
     bool IsEqualSwish() const { return testCondition == Condition::Equal; }
 
+    // Applies the play value changes a passed hoop carries.
+    void TriggerAbstractHoop(const AbstractHoop* hoop);
+    // Marks the challenge completed in the list the player is playing.
+    void Complete();
+
 private:
     std::unique_ptr<std::deque<AbstractHoop>> abstractHoops;
 };

@@ -6,7 +6,6 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
-#include "engine/store/SqliteStore.h"
 #include "engine/store/Store.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "records/Analytics.h"
@@ -108,7 +107,7 @@ void App::OnContinue() {
 void App::OnBackToMenu() {
     state = State::Menu;
     // A quiet moment: fold the store's log into its file.
-    if (auto* file = dynamic_cast<engine::SqliteStore*>(&engine::Store::Current())) file->Checkpoint();
+    engine::Store::Current().Checkpoint();
 }
 
 void App::ApplyChallenge() {

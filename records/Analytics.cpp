@@ -5,6 +5,7 @@
 #include "core/Data.h"
 #include "engine/AnalyticsClient.h"
 #include "engine/LocalTime.h"
+#include "engine/Runtime.h"
 #include "engine/store/Store.h"
 #include "publisher/Calyx.h"
 #include "run/Stats.h"

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/Runtime.h"
 #include "run/HoopSpawner.h"
 
 void Parameters::OnCreate() {

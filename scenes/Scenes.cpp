@@ -4,8 +4,9 @@
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "publisher/Calyx.h"
-#include "run/Parameters.h"
+#include "scenes/GameScene.h"
 #include "scenes/LauncherEntry.h"
+#include "scenes/RunTemplates.h"
 
 using engine::GameObject;
 using engine::Runtime;
@@ -24,14 +25,11 @@ void BuildLaunchScene(const SceneSettings& settings) {
     app.resetOnStart = settings.resetOnStart;
 }
 
-void BuildGameScene(const SceneSettings& settings) {
-    GameObject::Create("Parameters")->AddComponent<Parameters>().parameters = settings.difficulty;
-}
-
 }  // namespace
 
 void RegisterScenes(Runtime& runtime, const SceneSettings& settings) {
     runtime.RegisterTemplate("Calyx", [](GameObject& root) { root.AddComponent<Calyx>(); });
+    RegisterRunTemplates(runtime);
     runtime.RegisterScene(App::LAUNCH_SCENE, "Launch", [settings] { BuildLaunchScene(settings); });
     runtime.RegisterScene(App::GAME_SCENE, "Game", [settings] { BuildGameScene(settings); });
     runtime.beforeFirstSceneCreation = [] { App::LaunchGame(); };

@@ -1,0 +1,50 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Singleton.h"
+#include "engine/Math.h"
+#include "engine/Routine.h"
+
+namespace engine {
+class BoxCollider2D;
+class SpriteRenderer;
+class ParticleSystem;
+}
+
+// Closes a challenge: watches its swish condition pass by pass, holds the
+// success area, celebrates a win. Also decides whether any failed run,
+// endless or challenge, may still be continued.
+class FinishLine : public Singleton<FinishLine> {
+public:
+    std::vector<engine::SpriteRenderer*> lines;
+    std::vector<engine::ParticleSystem*> particles;
+    // Shows a short text over the run (the game page takes it).
+    static inline std::function<void(const std::string&, engine::Color)> showEventText;
+
+    void OnCreate() override;
+    GameOverType GetGameOverType() const;
+    void NextIsNotSwish();
+    int GetHoops() const { return hoops; }
+    int GetSwishes() const { return swishes; }
+    int GetNotSwishes() const { return notSwishes; }
+    int SuccessSounds() const { return successSounds; }
+
+protected:
+    void OnNewGame(Challenge* challenge) override;
+    void OnPassHoop(int32_t swish) override;
+    void OnGameOver(GameOverType type) override;
+    void OnContinue() override { hasContinued = true; }
+
+private:
+    engine::Routine Celebrate();
+
+    engine::BoxCollider2D* myCollider = nullptr;
+    int swishes = 0;
+    int notSwishes = 0;
+    int hoops = 0;
+    Challenge* currentChallenge = nullptr;
+    bool hasContinued = false;
+    int successSounds = 0;
+};

@@ -1,0 +1,118 @@
+#include "run/HoopSpawner.h"
+
+#include <algorithm>
+
+#include "challenges/Challenge.h"
+#include "challenges/FinishLine.h"
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "run/GameCamera.h"
+#include "run/LateralHoop.h"
+#include "run/Parameters.h"
+#include "run/StaticHoop.h"
+#include "run/VerticalHoop.h"
+#include "run/WTFHoop.h"
+
+void HoopSpawner::OnNewGame(Challenge* challenge) {
+    currentChallenge = challenge;
+    hoopsSpawned = 0;
+    auto& p = transform().localPosition;
+    transform().SetPosition({-6, 0, transform().position().z});
+    (void)p;
+    while (!hoops.empty()) {
+        IHoop* h = hoops.front();
+        hoops.pop_front();
+        h->Disable();
+    }
+    latestHoop = nullptr;
+    SpawnStartHoops();
+}
+
+void HoopSpawner::SpawnStartHoops() {
+    if (currentChallenge) {
+        SpawnChallengeHoops();
+        return;
+    }
+    SpawnHoop();
+    currentHoop = latestHoop;
+    if (currentHoop) currentHoop->Activate();
+}
+
+void HoopSpawner::OnUpdate() {
+    if (currentChallenge || !GameCamera::i) return;
+    if (transform().position().x < GameCamera::i->GetUpperBound()) SpawnHoop();
+}
+
+void HoopSpawner::SpawnHoop() {
+    IHoop* hoop = SampleHoop();
+    engine::Vec3 at = NextPosition(latestHoop, hoop);
+    transform().SetPosition(at);
+    hoop->SetPosition(at);
+    ChainHoop(hoop);
+}
+
+IHoop* HoopSpawner::SampleHoop() {
+    float u = engine::Random::Value();
+    float p = Parameters::SampleParameter("Moving Hoop Probability");
+    if (u < p) {
+        float u2 = engine::Random::Value();
+        float q = Parameters::SampleParameter("Lateral Hoop Probability");
+        if (u2 < q) return &LateralHoop::Get();
+        return &VerticalHoop::Get();
+    }
+    return &StaticHoop::Get();
+}
+
+engine::Vec3 HoopSpawner::NextPosition(const IHoop* lastHoop, const IHoop* nextHoop) const {
+    engine::Vec3 cursor = transform().position();
+    float x = cursor.x + SPAWN_DISTANCE;
+    float height = Parameters::SampleParameter("Hoop Height");
+    float factor = nextHoop->GetMaxHeight();
+    float y = height * factor * engine::Random::Value();
+    if (engine::Random::Value() < 0.5f) y = -y;
+    if (lastHoop) y = std::min(y, lastHoop->GetNextMaxHeight(nextHoop));
+    return {x, y, cursor.z};
+}
+
+void HoopSpawner::ChainHoop(IHoop* hoop) {
+    ++hoopsSpawned;
+    if (latestHoop) latestHoop->SetNext(hoop);
+    latestHoop = hoop;
+    hoops.push_back(hoop);
+}
+
+void HoopSpawner::OnPassHoop(int32_t swish) {
+    if (!currentHoop) return;
+    currentHoop->Pass(swish);
+    currentHoop = currentHoop->GetNext();
+}
+
+void HoopSpawner::SpawnChallengeHoops() {
+    currentHoop = nullptr;
+    for (const AbstractHoop& h : currentChallenge->hoops()) {
+        engine::Vec3 cursor = transform().position();
+        cursor = {cursor.x + h.distance, h.height, cursor.z};
+        transform().SetPosition(cursor);
+        IHoop* hoop = nullptr;
+        if (h.type == "static") hoop = &StaticHoop::Get();
+        else if (h.type == "vertical") hoop = &VerticalHoop::Get();
+        else if (h.type == "lateral") hoop = &LateralHoop::Get();
+        else if (h.type == "wtf") hoop = &WTFHoop::Get();
+        if (!hoop) continue;
+        hoop->SetFromAbstract(h);
+        hoop->SetPosition(cursor);
+        ChainHoop(hoop);
+        if (!currentHoop) {
+            currentHoop = hoop;
+            currentHoop->Activate();
+        }
+    }
+    engine::Vec3 cursor = transform().position();
+    cursor.x += currentChallenge->finishDistance;
+    cursor.y = 0;
+    transform().SetPosition(cursor);
+    if (FinishLine::i) {
+        engine::Vec3 fz = FinishLine::i->transform().position();
+        FinishLine::i->transform().SetPosition({cursor.x, 0, fz.z});
+    }
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+#include "engine/Math.h"
+#include "engine/render/Sprite.h"
+
+// The game's pictures: drawn once per program from resources/art and
+// registered as textures for each run of the engine.
+namespace art {
+
+// Draws the art (the first time) and registers every picture as a texture.
+void RegisterTextures();
+// The picture `name` as a sprite `worldWidth` units wide.
+engine::Sprite SpriteOf(const std::string& name, float worldWidth, engine::Vec2 pivot = {0.5f, 0.5f});
+
+}  // namespace art
