@@ -1,0 +1,215 @@
+#include "engine/audio/SoundRecipe.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace engine {
+
+SoundError::SoundError(int line, const std::string& message)
+    : std::runtime_error("line " + std::to_string(line) + ": " + message), line_(line) {}
+
+SoundError::SoundError(const std::string& file, const SoundError& inner)
+    : std::runtime_error(file + ": " + inner.what()), line_(inner.line_) {}
+
+float NoteFrequency(std::string_view note) {
+    static const int SEMITONES[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G from C
+    if (note.size() < 2) return 0;
+    char letter = char(std::toupper(static_cast<unsigned char>(note[0])));
+    if (letter < 'A' || letter > 'G') return 0;
+    int semitone = SEMITONES[letter - 'A'];
+    size_t i = 1;
+    if (note[i] == '#') { ++semitone; ++i; }
+    else if (note[i] == 'b') { --semitone; ++i; }
+    if (i + 1 != note.size() || !std::isdigit(static_cast<unsigned char>(note[i]))) return 0;
+    int octave = note[i] - '0';
+    int fromA4 = (octave - 4) * 12 + semitone - 9;
+    return 440.0f * std::pow(2.0f, float(fromA4) / 12.0f);
+}
+
+float SoundRecipe::Duration() const {
+    if (length > 0) return length;
+    float end = 0;
+    for (auto& v : voices) end = std::max(end, v.start + v.length());
+    return end;
+}
+
+namespace {
+
+struct Attribute {
+    std::string key;
+    std::string value;
+    bool used = false;
+};
+
+struct Line {
+    int number = 0;
+    std::string keyword;
+    std::vector<std::string> words;
+    std::vector<Attribute> attributes;
+
+    [[noreturn]] void Fail(const std::string& message) const { throw SoundError(number, message); }
+    Attribute* Find(std::string_view key) {
+        for (auto& a : attributes)
+            if (a.key == key) { a.used = true; return &a; }
+        return nullptr;
+    }
+};
+
+Line SplitLine(std::string_view text, int number) {
+    Line line;
+    line.number = number;
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        if (i >= text.size() || text[i] == '#') break;
+        size_t start = i;
+        while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        std::string word(text.substr(start, i - start));
+        if (line.keyword.empty()) { line.keyword = word; continue; }
+        size_t eq = word.find('=');
+        if (eq == std::string::npos) { line.words.push_back(word); continue; }
+        if (eq == 0) line.Fail("attribute without a name: '" + word + "'");
+        std::string key = word.substr(0, eq);
+        for (auto& a : line.attributes)
+            if (a.key == key) line.Fail("attribute '" + key + "' given twice");
+        line.attributes.push_back({key, word.substr(eq + 1)});
+    }
+    return line;
+}
+
+float Number(const Line& line, std::string_view text, std::string_view what) {
+    float value = 0;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    auto [ptr, ec] = std::from_chars(first, last, value);
+    if (text.empty() || ec != std::errc() || ptr != last || !std::isfinite(value))
+        line.Fail("'" + std::string(text) + "' is not a number (" + std::string(what) + ")");
+    return value;
+}
+
+std::string Format(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", double(v));
+    return text;
+}
+
+float InRange(const Line& line, float value, float low, float high, std::string_view what) {
+    if (value < low || value > high)
+        line.Fail(std::string(what) + " must be between " + Format(low) + " and " + Format(high));
+    return value;
+}
+
+// A frequency in Hz or as a note name.
+float Pitch(const Line& line, std::string_view text, std::string_view what) {
+    if (!text.empty() && std::isalpha(static_cast<unsigned char>(text[0]))) {
+        float f = NoteFrequency(text);
+        if (f <= 0) line.Fail("'" + std::string(text) + "' is not a note (like A4, C#5, Eb3)");
+        return f;
+    }
+    float f = Number(line, text, what);
+    if (f < 1 || f > 22000) line.Fail(std::string(what) + " must be between 1 and 22000 Hz");
+    return f;
+}
+
+Sweep ReadSweep(const Line& line, const std::string& value, std::string_view what) {
+    size_t colon = value.find(':');
+    Sweep s;
+    s.from = Pitch(line, std::string_view(value).substr(0, colon), what);
+    s.to = colon == std::string::npos ? s.from : Pitch(line, std::string_view(value).substr(colon + 1), what);
+    return s;
+}
+
+std::pair<float, float> ReadPair(const Line& line, const std::string& value, std::string_view what) {
+    size_t colon = value.find(':');
+    if (colon == std::string::npos) line.Fail(std::string(what) + " needs rate:depth");
+    return {Number(line, std::string_view(value).substr(0, colon), what),
+            Number(line, std::string_view(value).substr(colon + 1), what)};
+}
+
+Waveform ReadWave(const Line& line) {
+    if (line.words.size() != 1)
+        line.Fail("voice needs one wave (sine, square, saw, triangle or noise), got " + std::to_string(line.words.size()) +
+                  " words");
+    const std::string& w = line.words[0];
+    if (w == "sine") return Waveform::Sine;
+    if (w == "square") return Waveform::Square;
+    if (w == "saw") return Waveform::Saw;
+    if (w == "triangle") return Waveform::Triangle;
+    if (w == "noise") return Waveform::Noise;
+    line.Fail("unknown wave '" + w + "' (sine, square, saw, triangle or noise)");
+}
+
+SoundVoice ReadVoice(Line& line) {
+    SoundVoice v;
+    v.line = line.number;
+    v.seed = unsigned(line.number) * 2654435761u + 1u;
+    v.wave = ReadWave(line);
+    auto seconds = [&](const char* key, float& out) {
+        if (Attribute* a = line.Find(key)) out = InRange(line, Number(line, a->value, key), 0, 30, key);
+    };
+    seconds("at", v.start);
+    seconds("attack", v.attack);
+    seconds("decay", v.decay);
+    seconds("hold", v.hold);
+    seconds("release", v.release);
+    seconds("glide", v.glide);
+    if (Attribute* a = line.Find("gain")) v.gain = InRange(line, Number(line, a->value, "gain"), 0, 4, "gain");
+    if (Attribute* a = line.Find("sustain")) v.sustain = InRange(line, Number(line, a->value, "sustain"), 0, 1, "sustain");
+    if (Attribute* a = line.Find("freq")) {
+        if (v.wave == Waveform::Noise) line.Fail("noise has no pitch: shape it with lowpass= and highpass=");
+        v.frequency = ReadSweep(line, a->value, "freq");
+    }
+    if (Attribute* a = line.Find("lowpass")) v.lowpass = ReadSweep(line, a->value, "lowpass");
+    if (Attribute* a = line.Find("highpass")) v.highpass = ReadSweep(line, a->value, "highpass");
+    if (Attribute* a = line.Find("resonance"))
+        v.resonance = InRange(line, Number(line, a->value, "resonance"), 0.3f, 20, "resonance");
+    if (Attribute* a = line.Find("duty")) {
+        if (v.wave != Waveform::Square) line.Fail("duty is for square waves only");
+        v.duty = InRange(line, Number(line, a->value, "duty"), 0.05f, 0.95f, "duty");
+    }
+    if (Attribute* a = line.Find("vibrato")) {
+        auto [rate, depth] = ReadPair(line, a->value, "vibrato");
+        v.vibratoRate = InRange(line, rate, 0, 100, "vibrato rate");
+        v.vibratoDepth = InRange(line, depth, 0, 24, "vibrato depth");
+    }
+    if (Attribute* a = line.Find("seed")) v.seed = unsigned(Number(line, a->value, "seed"));
+    for (auto& a : line.attributes)
+        if (!a.used) line.Fail("unknown attribute '" + a.key + "' for voice");
+    if (v.length() <= 0) line.Fail("voice lasts no time: give it attack, decay, hold or release");
+    return v;
+}
+
+float ReadSetting(const Line& line, float low, float high) {
+    if (line.words.size() != 1 || !line.attributes.empty()) line.Fail(line.keyword + " takes one number");
+    return InRange(line, Number(line, line.words[0], line.keyword), low, high, line.keyword);
+}
+
+}  // namespace
+
+SoundRecipe SoundRecipe::Parse(std::string_view text) {
+    SoundRecipe recipe;
+    int number = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        ++number;
+        std::string_view raw = text.substr(start, end - start);
+        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        Line line = SplitLine(raw, number);
+        start = end + 1;
+        if (line.keyword.empty()) continue;
+        if (line.keyword == "voice") recipe.voices.push_back(ReadVoice(line));
+        else if (line.keyword == "gain") recipe.gain = ReadSetting(line, 0, 8);
+        else if (line.keyword == "normalize") recipe.normalize = ReadSetting(line, 0.01f, 1);
+        else if (line.keyword == "length") recipe.length = ReadSetting(line, 0.001f, 30);
+        else line.Fail("unknown instruction '" + line.keyword + "' (voice, gain, normalize or length)");
+    }
+    if (recipe.voices.empty()) throw SoundError(1, "sound has no voice");
+    return recipe;
+}
+
+}  // namespace engine
