@@ -29,6 +29,7 @@ GlRenderer* g_current = nullptr;
 struct Vertex {
     float x, y, u, v;
     uint8_t r, g, b, a;
+    float region[4];  // the quad's uv rectangle, for effects that work in picture space
 };
 
 uint8_t ToByte(float v) { return uint8_t(Clamp01(v) * 255.0f + 0.5f); }
@@ -92,10 +93,10 @@ struct GlRenderer::Impl {
         for (const Quad& q : quads) {
             uint8_t r = ToByte(q.color.r), g = ToByte(q.color.g), b = ToByte(q.color.b), a = ToByte(q.color.a);
             const float u0 = q.uv.x, v0 = q.uv.y, u1 = q.uv.x + q.uv.w, v1 = q.uv.y + q.uv.h;
-            *v++ = {q.corners[0].x, q.corners[0].y, u0, v0, r, g, b, a};
-            *v++ = {q.corners[1].x, q.corners[1].y, u1, v0, r, g, b, a};
-            *v++ = {q.corners[2].x, q.corners[2].y, u1, v1, r, g, b, a};
-            *v++ = {q.corners[3].x, q.corners[3].y, u0, v1, r, g, b, a};
+            *v++ = {q.corners[0].x, q.corners[0].y, u0, v0, r, g, b, a, {u0, v0, u1, v1}};
+            *v++ = {q.corners[1].x, q.corners[1].y, u1, v0, r, g, b, a, {u0, v0, u1, v1}};
+            *v++ = {q.corners[2].x, q.corners[2].y, u1, v1, r, g, b, a, {u0, v0, u1, v1}};
+            *v++ = {q.corners[3].x, q.corners[3].y, u0, v1, r, g, b, a, {u0, v0, u1, v1}};
         }
         size_t bytes = vertices.size() * sizeof(Vertex);
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
@@ -196,6 +197,8 @@ GlRenderer::GlRenderer(GraphicsSurface& surface) : impl_(std::make_unique<Impl>(
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(8));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(16));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(20));
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -267,6 +270,8 @@ void GlRenderer::RenderFrame(bool present) {
         d.surface.Present();
     }
 }
+
+void GlRenderer::Finish() const { glFinish(); }
 
 Image GlRenderer::ReadFrame() const {
     const Impl& d = *impl_;

@@ -34,6 +34,8 @@ public:
     void RenderFrame(bool present);
     // The last finished frame, top row first, opaque.
     Image ReadFrame() const;
+    // Waits until the GL has finished every command sent (for timing).
+    void Finish() const;
 
     struct Stats {
         size_t worldQuads = 0;

@@ -9,12 +9,15 @@ const char* QUAD_VERTEX = R"(
 layout(location = 0) in vec2 a_Position;
 layout(location = 1) in vec2 a_Uv;
 layout(location = 2) in vec4 a_Color;
+layout(location = 3) in vec4 a_Region;
 uniform mat4 u_Matrix;
 out vec2 v_Uv;
 out vec4 v_Color;
+flat out vec4 v_Region;
 void main() {
     v_Uv = a_Uv;
     v_Color = a_Color;
+    v_Region = a_Region;
     vec4 p = u_Matrix * vec4(a_Position, 0.0, 1.0);
     gl_Position = vec4(p.xy / p.w, 0.0, 1.0);
 }
@@ -44,8 +47,19 @@ void main() {
 const char* EFFECT_COMMON = R"(
 in vec2 v_Uv;
 in vec4 v_Color;
+flat in vec4 v_Region;  // the picture's rectangle in the texture: u0, v0, u1, v1
 uniform sampler2D _MainTex;
 out vec4 o_Color;
+// The picture's size in texels, and a point of it in texels from its corner,
+// so effects look the same wherever the picture sits in an atlas.
+vec2 RegionSize() { return abs(v_Region.zw - v_Region.xy) * vec2(textureSize(_MainTex, 0)); }
+vec2 RegionTexel(vec2 uv) { return (uv - min(v_Region.xy, v_Region.zw)) * vec2(textureSize(_MainTex, 0)); }
+// Samples inside the picture only; outside it counts as clear.
+vec4 RegionSample(vec2 uv) {
+    vec2 lo = min(v_Region.xy, v_Region.zw), hi = max(v_Region.xy, v_Region.zw);
+    if (any(lessThan(uv, lo)) || any(greaterThan(uv, hi))) return vec4(0.0);
+    return texture(_MainTex, uv);
+}
 float Hash(vec2 p) {
     p = fract(p * vec2(123.34, 456.21));
     p += dot(p, p + 45.32);
@@ -81,8 +95,8 @@ const float EDGE = 0.1;
 void main() {
     vec4 base = Straight(texture(_MainTex, v_Uv)) * v_Color;
     float rate = clamp(_DissolveRate, 0.0, 1.0);
-    vec2 texel = v_Uv * vec2(textureSize(_MainTex, 0));
-    float n = clamp((Fbm(texel / 14.0) - 0.15) / 0.7, 0.0, 1.0);
+    vec2 texel = RegionTexel(v_Uv);
+    float n = clamp((Fbm(texel / max(RegionSize().y / 9.0, 4.0)) - 0.15) / 0.7, 0.0, 1.0);
     // The front starts just below every noise value and ends above them all.
     float front = rate * (1.0 + EDGE) - EDGE;
     if (rate >= 1.0 || n < front) discard;
@@ -101,7 +115,7 @@ uniform float _FireRate;
 uniform vec4 _FireColor;
 uniform int _FireMode;
 uniform float _Time;
-float AlphaAt(vec2 uv) { return texture(_MainTex, uv).a; }
+float AlphaAt(vec2 uv) { return RegionSample(uv).a; }
 void main() {
     vec4 base = Straight(texture(_MainTex, v_Uv));
     float rate = clamp(_FireRate, 0.0, 1.0);
@@ -110,11 +124,10 @@ void main() {
         o_Color = vec4(c.rgb * c.a, c.a);
         return;
     }
-    vec2 size = vec2(textureSize(_MainTex, 0));
-    vec2 px = 1.0 / size;
-    vec2 texel = v_Uv * size;
+    vec2 px = 1.0 / vec2(textureSize(_MainTex, 0));
+    vec2 texel = RegionTexel(v_Uv);
     // Inside near the outline: some neighbour a few texels away is clear.
-    float r = max(2.0, size.y / 24.0);
+    float r = max(2.0, RegionSize().y / 24.0);
     float inner = min(min(AlphaAt(v_Uv + vec2(r, 0.0) * px), AlphaAt(v_Uv - vec2(r, 0.0) * px)),
                       min(AlphaAt(v_Uv + vec2(0.0, r) * px), AlphaAt(v_Uv - vec2(0.0, r) * px)));
     // Outside near the outline: some neighbour is solid.
@@ -141,7 +154,8 @@ void main() {
     } else {
         body = base.rgb * 0.12;
     }
-    vec3 look = mix(body, flame, heat);
+    // Outside the shape there is only flame.
+    vec3 look = mix(flame, mix(body, flame, heat), base.a);
     float alpha = max(base.a, clamp(halo * (0.35 + flicker), 0.0, 1.0));
     vec3 rgb = mix(base.rgb, look, rate);
     float a = mix(base.a, alpha, rate) * v_Color.a;

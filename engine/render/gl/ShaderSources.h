@@ -3,7 +3,8 @@
 namespace engine::gl {
 
 // GLSL ES 3.00 sources, without the #version line (the program adds the one
-// that suits the context). Vertex inputs: 0 position, 1 uv, 2 colour.
+// that suits the context). Vertex inputs: 0 position, 1 uv, 2 colour,
+// 3 the uv rectangle of the picture the quad shows.
 // Textures are premultiplied by their alpha; vertex colours are straight.
 struct ShaderSource {
     const char* name;
