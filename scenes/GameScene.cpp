@@ -78,7 +78,7 @@ void BuildBall() {
     ball->transform().localPosition = {-3.5f, 0, 0};
     auto& body = ball->AddComponent<engine::Rigidbody2D>();
     body.SetMass(1);
-    body.SetLinearDrag(0.05f);
+    body.SetLinearDrag(0);  // the ball keeps the scroll speed between flaps
     body.SetAngularDrag(0.6f);
     body.SetAllowSleep(false);  // a sleeping body would miss gravity changes
     auto& shape = ball->AddComponent<engine::CircleCollider2D>();
@@ -118,9 +118,11 @@ void BuildGameScene(const SceneSettings& settings) {
     art::RegisterTextures();
     GameObject::Create("Parameters")->AddComponent<Parameters>().parameters = settings.difficulty;
     GameObject::Create("SkinUnlocks")->AddComponent<SkinUnlocks>();
+    // The ball registers before the camera, so at a continue the view
+    // centres on the ball's new place at once.
+    BuildBall();
     BuildCamera();
     BuildBackground();
-    BuildBall();
     BuildFinishLine();
     GameObject* spawner = GameObject::Create("HoopSpawner");
     spawner->transform().localPosition = {-6, 0, 0};

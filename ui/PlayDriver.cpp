@@ -35,7 +35,7 @@ void PlayDriver::OnNewGame(Challenge*) {
 void PlayDriver::OnGameOver(GameOverType type) {
     switch (type) {
         case GameOverType::CanContinue:
-            Neuron::GameOver(GameOverType::Fail);  // no video to offer: the offer is declined at once
+            if (declineContinue) Neuron::GameOver(GameOverType::Fail);
             break;
         case GameOverType::Fail:
             if (isLastChance) Delay(BACK_TO_MENU_DELAY, [] { Neuron::BackToMenu(); });

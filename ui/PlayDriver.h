@@ -7,7 +7,8 @@
 class PlayDriver : public Singleton<PlayDriver> {
 public:
     static constexpr float BACK_TO_MENU_DELAY = 2;
-    bool autoStart = true;  // a new run starts as soon as the menu is back
+    bool autoStart = true;        // a new run starts as soon as the menu is back
+    bool declineContinue = true;  // no video to offer: a continue offer is declined at once
 
     void OnUpdate() override;
     void Press();

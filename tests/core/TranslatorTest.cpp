@@ -59,3 +59,22 @@ TEST(TranslatorTest, UpperCaseHandlesAccentsAndCyrillic) {
     EXPECT_EQ(UpperCase("straße"), "STRASSE");
     EXPECT_EQ(UpperCase("Best: {0}"), "BEST: {0}");
 }
+
+#include "core/TextTraduction.h"
+#include "engine/GameObject.h"
+#include "engine/ui/UiText.h"
+
+TEST(TextTraductionTest, TranslatesItsWidgetOnceAndCanUpperCase) {
+    engine::Runtime runtime;
+    Translator::LoadFrom(FILE_TEXT, "french");
+    runtime.BeginConstruction();
+    auto* o = engine::GameObject::Create("Retry");
+    o->AddComponent<engine::UiText>().text = "retry";
+    o->AddComponent<TextTraduction>().caps = true;
+    auto* plain = engine::GameObject::Create("Best");
+    plain->AddComponent<engine::UiText>().text = "New Best:";
+    plain->AddComponent<TextTraduction>();
+    runtime.EndConstruction();
+    EXPECT_EQ(o->GetComponent<engine::UiText>()->text, "RÉESSAYER");
+    EXPECT_EQ(plain->GetComponent<engine::UiText>()->text, "Nouveau record :");
+}

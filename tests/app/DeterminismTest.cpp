@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+std::string Output(const std::string& arguments) {
+    std::string command = SKYLOOP_BINARY " " + arguments + " 2>/dev/null";
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
+    pclose(pipe);
+    return out;
+}
+
+std::string TapScript() {
+    std::string path = testing::TempDir() + "skyloop-taps.txt";
+    std::ofstream out(path);
+    out << "# a clumsy player: taps in a steady rhythm\n";
+    for (int frame = 5; frame < 1800; frame += 19) out << frame << " tap\n";
+    return path;
+}
+
+TEST(DeterminismTest, SameSeedAndScriptGiveTheSameEventsByteForByte) {
+    std::string script = TapScript();
+    std::string a = Output("--headless --seed 9 --events --frames 1800 --script " + script);
+    std::string b = Output("--headless --seed 9 --events --frames 1800 --script " + script);
+    ASSERT_NE(a.find("\"event\":\"StartGame\""), std::string::npos) << a;
+    EXPECT_EQ(a, b);
+    // The hoops differ from seed to seed, so a player passing them does too.
+    std::string nine = Output("--headless --autopilot --seed 9 --events --frames 3000");
+    EXPECT_EQ(nine, Output("--headless --autopilot --seed 9 --events --frames 3000"));
+    EXPECT_NE(nine, Output("--headless --autopilot --seed 10 --events --frames 3000"));
+}
+
+TEST(DeterminismTest, AutopilotSessionCoversSeveralRunsAndEndsWithTheSummary) {
+    std::string out = Output("--headless --autopilot --seed 3 --frames 36000 --events");
+    size_t runs = 0;
+    for (size_t at = out.find("\"event\":\"NewGame\""); at != std::string::npos;
+         at = out.find("\"event\":\"NewGame\"", at + 1))
+        ++runs;
+    EXPECT_GE(runs, 2u);
+    EXPECT_NE(out.find("\"event\":\"PassHoop\""), std::string::npos);
+    EXPECT_NE(out.find("\"event\":\"BackToMenu\""), std::string::npos);
+    std::string last = out.substr(out.rfind('\n', out.size() - 2) + 1);
+    EXPECT_EQ(last.rfind("{\"summary\":true,\"runs\":", 0), 0u) << last;
+    EXPECT_NE(last.find("\"frames\":36000"), std::string::npos) << last;
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/App.h"
+#include "core/Neuron.h"
+#include "engine/Runtime.h"
+#include "run/MinMaxParameter.h"
+
+// The whole game built in-process and driven frame by frame, headless.
+class GameHarness {
+public:
+    struct Event {
+        Neuron::Event event;
+        int swish;
+        GameOverType type;
+        App::State state;
+        long frame;
+    };
+
+    // `difficulty` replaces the shipped table when given.
+    explicit GameHarness(uint64_t seed = 1, std::optional<std::vector<MinMaxParameter>> difficulty = std::nullopt);
+    ~GameHarness();
+
+    void Tick(int frames = 1);
+    void Tap();  // a press at the centre of the screen in the next frame
+    // Ticks until the predicate holds or `maxFrames` pass; returns whether it held.
+    template <class F>
+    bool TickUntil(F&& predicate, int maxFrames = 600) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (predicate()) return true;
+            Tick();
+        }
+        return predicate();
+    }
+
+    int Count(Neuron::Event e) const;
+    std::vector<int> Passes() const;  // swish values, in order
+    std::vector<Event> events;
+    engine::Runtime runtime;
+
+    // A difficulty table entry that always gives `value`.
+    static MinMaxParameter Fixed(const std::string& name, float value);
+    static std::vector<MinMaxParameter> ShippedTableWith(const std::vector<MinMaxParameter>& overrides);
+};

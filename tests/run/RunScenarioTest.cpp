@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "tests/helpers/GameHarness.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "run/BackgroundScroller.h"
+#include "run/Bobble.h"
+#include "run/GameCamera.h"
+#include "run/HoopSpawner.h"
+#include "run/StaticHoop.h"
+#include "run/Stats.h"
+#include "ui/PlayDriver.h"
+
+using engine::Vec2;
+using engine::Vec3;
+using E = Neuron::Event;
+
+namespace {
+
+// Flat, wide, static hoops: every drop below is decided by where the ball is put.
+std::vector<MinMaxParameter> EasyTable() {
+    return GameHarness::ShippedTableWith({GameHarness::Fixed("Hoop Angle", 0),
+                                          GameHarness::Fixed("Moving Hoop Probability", 0),
+                                          GameHarness::Fixed("Hoop Width", 1)});
+}
+
+class RunScenario : public ::testing::Test {
+protected:
+    RunScenario() : game(7, EasyTable()) {}
+
+    void StartPlaying() {
+        game.Tick();  // the driver starts a run on the menu
+        ASSERT_EQ(App::GetState(), App::State::WaitForStart);
+        game.Tap();
+        game.Tick();
+        ASSERT_EQ(App::GetState(), App::State::Playing);
+    }
+    engine::GameObject* Ring() {
+        auto* hoop = dynamic_cast<StaticHoop*>(HoopSpawner::i->GetCurrentHoop());
+        return hoop ? hoop->hoop : nullptr;
+    }
+    void PutBall(Vec2 at, Vec2 velocity) {
+        Bobble::i->transform().SetPosition({at.x, at.y, 0});
+        Bobble::i->Body()->SetVelocity(velocity);
+        Bobble::i->Body()->SetAngularVelocity(0);
+    }
+    // Drops the ball into the current hoop, `offset` from its centre.
+    bool Drop(float offset = 0) {
+        Vec3 ring = Ring()->transform().position();
+        int before = game.Count(E::PassHoop);
+        PutBall({ring.x + offset, ring.y + 1.6f}, {0, -2});
+        return game.TickUntil([&] { return game.Count(E::PassHoop) > before || App::GetState() != App::State::Playing; },
+                              120) &&
+               game.Count(E::PassHoop) > before;
+    }
+    GameHarness game;
+};
+
+TEST_F(RunScenario, HoopsAreLaidOutFromXThreeNineUnitsApart) {
+    game.Tick(10);  // one hoop a frame until the view is filled
+    const auto& hoops = HoopSpawner::i->Hoops();
+    ASSERT_GE(hoops.size(), 2u);
+    EXPECT_FLOAT_EQ(hoops[0]->GetX(), 3);
+    for (size_t k = 1; k < hoops.size(); ++k) EXPECT_FLOAT_EQ(hoops[k]->GetX() - hoops[k - 1]->GetX(), 9);
+    EXPECT_EQ(HoopSpawner::i->GetCurrentHoop(), hoops[0]);
+    EXPECT_EQ(HoopSpawner::GetHoopsSpawned(), int(hoops.size()));
+    // The last one lies beyond the right edge of the view.
+    EXPECT_GE(hoops.back()->GetX(), GameCamera::i->GetUpperBound());
+}
+
+TEST_F(RunScenario, CleanDropsChainSwishesAndARimTouchScoresOne) {
+    StartPlaying();
+    for (float offset : {0.0f, 0.0f, 0.0f, 0.8f, 0.0f, 0.0f}) ASSERT_TRUE(Drop(offset)) << "offset " << offset;
+    EXPECT_EQ(game.Passes(), (std::vector<int>{2, 3, 4, 1, 2, 3}));
+    EXPECT_EQ(Stats::i->GetScore(), 2 + 3 + 4 + 1 + 2 + 3);
+}
+
+TEST_F(RunScenario, PlainSwishSwishSwishPlainSwishScoresThirteen) {
+    StartPlaying();
+    for (float offset : {0.8f, 0.0f, 0.0f, 0.0f, -0.8f, 0.0f}) ASSERT_TRUE(Drop(offset));
+    EXPECT_EQ(game.Passes(), (std::vector<int>{1, 2, 3, 4, 1, 2}));
+    EXPECT_EQ(Stats::i->GetScore(), 13);
+}
+
+TEST_F(RunScenario, EnteringARingFromBelowEndsTheRun) {
+    PlayDriver::i->declineContinue = false;
+    StartPlaying();
+    Vec3 ring = Ring()->transform().position();
+    PutBall({ring.x, ring.y - 1.6f}, {0, 14});
+    ASSERT_TRUE(game.TickUntil([] { return App::GetState() == App::State::GameOver; }, 60));
+    EXPECT_EQ(game.events.back().type, GameOverType::CanContinue);
+    EXPECT_EQ(game.Count(E::PassHoop), 0);
+}
+
+TEST_F(RunScenario, TouchingTheGroundEndsTheRun) {
+    PlayDriver::i->declineContinue = false;
+    StartPlaying();
+    PutBall({-3, -8}, {0, -5});
+    ASSERT_TRUE(game.TickUntil([] { return App::GetState() == App::State::GameOver; }, 60));
+}
+
+TEST_F(RunScenario, FallingIntoTheMissAreaEndsTheRun) {
+    PlayDriver::i->declineContinue = false;
+    StartPlaying();
+    Vec3 ring = Ring()->transform().position();
+    PutBall({ring.x + 2.5f, ring.y + 3}, {6, 0});
+    ASSERT_TRUE(game.TickUntil([] { return App::GetState() == App::State::GameOver; }, 60));
+    EXPECT_EQ(game.Count(E::PassHoop), 0);
+}
+
+TEST_F(RunScenario, DippingIntoARingAndRisingOutIsNothing) {
+    StartPlaying();
+    Vec3 ring = Ring()->transform().position();
+    PutBall({ring.x, ring.y + 1.2f}, {0, -2});
+    ASSERT_TRUE(game.TickUntil([&] { return Bobble::i->transform().position().y < ring.y + 0.4f; }, 60));
+    Bobble::i->Body()->SetVelocity({0, 9});
+    game.Tick(20);
+    EXPECT_EQ(App::GetState(), App::State::Playing);
+    EXPECT_EQ(game.Count(E::PassHoop), 0);
+    EXPECT_EQ(game.Count(E::GameOver), 0);
+}
+
+TEST_F(RunScenario, AFailureWaitsForAContinueThatPutsTheBallNineUnitsBeforeTheHoop) {
+    PlayDriver::i->declineContinue = false;
+    StartPlaying();
+    ASSERT_TRUE(Drop());
+    float failedHoopX = HoopSpawner::i->GetCurrentHoop()->GetX();
+    PutBall({failedHoopX - 2, -8}, {0, -5});
+    ASSERT_TRUE(game.TickUntil([] { return App::GetState() == App::State::GameOver; }, 60));
+    game.Tick(30);
+    Neuron::Continue();
+    EXPECT_EQ(App::GetState(), App::State::WaitForStart);
+    Vec3 ball = Bobble::i->transform().position();
+    EXPECT_FLOAT_EQ(ball.x, failedHoopX - 9);
+    EXPECT_FLOAT_EQ(ball.y, 0);
+    EXPECT_FALSE(Bobble::i->Body()->isDynamic());
+    EXPECT_NEAR(GameCamera::i->transform().position().x, failedHoopX - 9 + 3.5f, 1e-4);
+    game.Tick(30);  // frozen until the next press
+    EXPECT_FLOAT_EQ(Bobble::i->transform().position().x, failedHoopX - 9);
+    game.Tap();
+    game.Tick();
+    EXPECT_EQ(App::GetState(), App::State::Playing);
+    EXPECT_EQ(Stats::i->GetScore(), 2);  // the run's score carries on
+}
+
+TEST(RunCameraTest, GlidesSixAndAQuarterUnitsAfterARunAtScrollSpeedFive) {
+    GameHarness game(3, GameHarness::ShippedTableWith({GameHarness::Fixed("Scroll Speed", 5),
+                                                        GameHarness::Fixed("Gravity", 0),
+                                                        GameHarness::Fixed("Flap Force", 0)}));
+    PlayDriver::i->declineContinue = false;
+    game.Tick();
+    game.Tap();
+    game.Tick(40);  // flying level at 5 units a second, well before the first hoop
+    float before = GameCamera::i->transform().position().x;
+    Neuron::GameOver(GameOverType::CanContinue);
+    game.Tick(60 * 3);
+    EXPECT_NEAR(GameCamera::i->transform().position().x - before, 6.25f, 0.1f);
+}
+
+TEST(RunCameraTest, AGameOverBeforeAnyFrameOfPlayDoesNotGlide) {
+    GameHarness game(3);
+    PlayDriver::i->declineContinue = false;
+    game.Tick();
+    float before = GameCamera::i->transform().position().x;
+    Neuron::StartGame();
+    Neuron::GameOver(GameOverType::CanContinue);
+    game.Tick(60);
+    EXPECT_FLOAT_EQ(GameCamera::i->transform().position().x, before);
+}
+
+TEST(RunCameraTest, ShakeEndsAfterItsAmplitudeFadesAndRestoresTheViewport) {
+    GameHarness game(3);
+    game.Tick();
+    GameCamera::i->Shake(0.01f, 40, 0.02f);
+    game.Tick(6);
+    engine::Rect r = GameCamera::i->GetCamera()->rect;
+    EXPECT_TRUE(r.x != 0 || r.y != 0);
+    EXPECT_LE(std::fabs(r.x), 0.01f);
+    game.Tick(60 * 0.45f - 6 + 2);
+    r = GameCamera::i->GetCamera()->rect;
+    EXPECT_EQ(GameCamera::i->Amplitude(), 0);
+    EXPECT_FLOAT_EQ(r.x, 0);
+    EXPECT_FLOAT_EQ(r.y, 0);
+    EXPECT_FLOAT_EQ(r.w, 1);
+}
+
+TEST(RunCameraTest, TallScreensSeeMoreHeight) {
+    struct Case { int w, h; float size; };
+    for (Case c : {Case{1080, 1920, 10}, Case{1080, 2340, 11.0397f}, Case{1536, 2048, 10}}) {
+        GameHarness game(3);
+        engine::Screen::SetSize(c.w, c.h);
+        GameCamera::i->SetOrthographicSize(10);
+        EXPECT_NEAR(GameCamera::i->GetCamera()->orthographicSize, c.size, 1e-3) << c.w << "x" << c.h;
+    }
+}
+
+TEST(RunBackgroundTest, TheTileLeftBehindMovesToTheFront) {
+    GameHarness game(3);
+    game.Tick();
+    auto& upper = BackgroundScroller::i->Upper();
+    engine::SpriteRenderer* left = upper[0];
+    EXPECT_FLOAT_EQ(left->transform().position().x, -8);
+    GameCamera::i->transform().localPosition.x = 8.5f;  // the left tile's centre is 16.5 behind
+    game.Tick();
+    EXPECT_EQ(upper[1], left);
+    EXPECT_FLOAT_EQ(left->transform().position().x, 24);
+    GameCamera::i->transform().localPosition.x = -9;  // back again: the right one goes in front
+    game.Tick();
+    EXPECT_EQ(upper[0], left);
+    EXPECT_FLOAT_EQ(left->transform().position().x, -8);
+}
+
+TEST(RunPoolTest, HoopObjectsStayBoundedOverAHundredRuns) {
+    GameHarness game(11);
+    size_t objectsAfterFirst = 0;
+    for (int run = 0; run < 100; ++run) {
+        game.Tick();  // the driver starts the run
+        game.Tap();
+        game.Tick(90);  // falls to the ground: game over, back to the menu
+        if (run == 0) objectsAfterFirst = game.runtime.objects().size();
+    }
+    EXPECT_GE(game.Count(E::NewGame), 100);
+    EXPECT_LE(game.runtime.objects().size(), objectsAfterFirst + 40);
+    EXPECT_LE(StaticHoop::Pool().size() + HoopSpawner::i->Hoops().size(), 20u);
+}
+
+}  // namespace
