@@ -2,7 +2,7 @@
 // A still scene that shows off most of what the renderer does: the sky and
 // ground tiles, the winged ball with its fire shared by ball and wings, three
 // hoops of different kinds (plain, gilded on a rail, burning), a particle
-// burst with smoke, and a text with colour mark-up. Used by the render test
+// burst with smoke, and a text with colour mark-up on the interface canvas. Used by the render test
 // that writes test-output/demo.png and by the render benchmark.
 #include <map>
 #include <memory>
@@ -16,6 +16,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Sprites.h"
 #include "engine/render/TextureAtlas.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiText.h"
 
 namespace demo {
 
@@ -27,6 +30,8 @@ struct DemoScene {
     engine::Vec2 burstAt{2.6f, 1.2f};
     engine::Vec2 ballAt{-2.2f, 3.5f};
     engine::Vec2 burningHoopAt{2.4f, -5.2f};
+    engine::UiText* banner = nullptr;
+    static constexpr engine::Color BANNER_MARK{1, 0.82f, 0.2f, 1};  // the colour of "SWISH"
 };
 
 inline engine::SpriteRenderer& Place(const char* sprite, engine::Vec2 at, int order, engine::GameObject* parent = nullptr) {
@@ -135,6 +140,22 @@ inline DemoScene BuildDemoScene() {
     smoke.startColor = Color{1, 1, 1, 0.7f};
     smoke.sprite = Sprites::Get("smoke");
     smoke.sortingOrder = 15;
+
+    // The interface: a score line with colour mark-up near the top.
+    GameObject* canvasObject = GameObject::Create("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    canvasObject->AddComponent<UiRect>();
+    GameObject* label = GameObject::Create("Banner", canvasObject);
+    auto& rect = label->AddComponent<UiRect>();
+    rect.SetAnchors({0, 1}, {1, 1});
+    rect.pivot = {0.5f, 1};
+    rect.anchoredPosition = {0, -80};
+    rect.sizeDelta = {0, 200};
+    scene.banner = &label->AddComponent<UiText>();
+    scene.banner->text = "<color=#ffd133>SWISH</color> x3";
+    scene.banner->fontSize = 150;
+    scene.banner->fontStyle = FontStyle::Bold;
+    scene.banner->alignment = TextAlignment::MiddleCenter;
     return scene;
 }
 

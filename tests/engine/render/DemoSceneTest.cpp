@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "engine/Random.h"
@@ -65,6 +66,14 @@ TEST_F(DemoSceneTest, RendersTheSceneAndWritesDemoPng) {
     EXPECT_EQ(CountIn(frame, {0, 920, 540, 40}, sky), 0);  // the ground covers the bottom
     EXPECT_GT(CountIn(frame, Around(camera, scene.burstAt, 150), spark), 100);
     EXPECT_GT(renderer->stats().worldQuads, 100u);
+    // The banner: marked-up letters in their colour, the rest in white.
+    auto mark = [](Color c) { return c.r > 0.95f && std::fabs(c.g - 0.82f) < 0.03f && c.b < 0.3f; };
+    auto white = [](Color c) { return c.r > 0.97f && c.g > 0.97f && c.b > 0.97f; };
+    Rect banner{0, 0, 540, 200};
+    EXPECT_GT(CountIn(frame, banner, mark), 500);
+    EXPECT_GT(CountIn(frame, {370, 0, 170, 200}, white), 100);
+    EXPECT_EQ(CountIn(frame, {370, 0, 170, 200}, mark), 0);  // "x3" is not marked up
+    EXPECT_GT(renderer->stats().overlayQuads, 6u);
 
     std::filesystem::path out = std::filesystem::path(SKYLOOP_RESOURCE_DIR).parent_path() / "test-output";
     std::filesystem::create_directories(out);
