@@ -14,6 +14,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/UiEventSystem.h"
 #include "run/Stats.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
@@ -118,6 +119,7 @@ int RunProgram(const Options& options) {
     });
     engine::Screen::SetSize(options.width, options.height);
 
+    engine::UiEventSystem interfaceInput;
     int status = 0;
     Autopilot autopilot;
     try {

@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/ui/UiGroup.h"
 #include "engine/store/Store.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "records/Analytics.h"
@@ -56,7 +57,7 @@ void App::OnCreate() {
     }
     // Development build: show the launcher's buttons.
     if (GameObject* buttons = GameObject::FindIncludingInactive("Buttons")) {
-        buttons->SetActive(true);
+        if (auto* group = buttons->GetComponent<engine::UiGroup>()) group->SetShown(true);
     }
 }
 

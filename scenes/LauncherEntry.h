@@ -7,6 +7,6 @@
 class LauncherEntry : public engine::Component {
 public:
     explicit LauncherEntry(std::string cohort) : cohort(std::move(cohort)) {}
-    void OnPointerClick(const engine::PointerEvent&) override;
+    void OnCreate() override;
     const std::string cohort;
 };

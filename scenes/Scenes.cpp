@@ -3,6 +3,12 @@
 #include "core/App.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiGroup.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiText.h"
 #include "publisher/Calyx.h"
 #include "scenes/GameScene.h"
 #include "scenes/LauncherEntry.h"
@@ -16,10 +22,30 @@ namespace {
 void BuildLaunchScene(const SceneSettings& settings) {
     // The launch scene brings its own publisher services object.
     Runtime::Current().Instantiate("Calyx")->MakePersistent();
-    GameObject* launcher = GameObject::Create("Buttons");
-    launcher->SetActive(false);
-    for (const auto& cohort : settings.launcherCohorts)
-        GameObject::Create(cohort, launcher)->AddComponent<LauncherEntry>(cohort);
+    // The development launcher: one button per A/B cohort, hidden in release builds.
+    GameObject* canvas = GameObject::Create("Launcher Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    GameObject* launcher = GameObject::Create("Buttons", canvas);
+    launcher->AddComponent<engine::UiRect>().Stretch();
+    launcher->AddComponent<engine::UiGroup>().SetShown(false);
+    float y = 300;
+    for (const auto& cohort : settings.launcherCohorts) {
+        GameObject* entry = GameObject::Create(cohort, launcher);
+        auto& rect = entry->AddComponent<engine::UiRect>();
+        rect.anchoredPosition = {0, y};
+        rect.sizeDelta = {700, 150};
+        y -= 200;
+        entry->AddComponent<engine::UiImage>().color = {0.16f, 0.45f, 0.85f, 1};
+        entry->AddComponent<engine::UiButton>();
+        entry->AddComponent<LauncherEntry>(cohort);
+        GameObject* label = GameObject::Create("Label", entry);
+        label->AddComponent<engine::UiRect>().Stretch();
+        auto& text = label->AddComponent<engine::UiText>();
+        text.text = "Play as " + cohort;
+        text.alignment = engine::TextAlignment::MiddleCenter;
+        text.fontSize = 60;
+        text.raycastTarget = false;
+    }
     App& app = GameObject::Create("App")->AddComponent<App>();
     app.debug = settings.debug;
     app.resetOnStart = settings.resetOnStart;

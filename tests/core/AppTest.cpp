@@ -8,6 +8,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/store/Store.h"
 #include "publisher/Calyx.h"
+#include "engine/ui/UiEventSystem.h"
+#include "engine/ui/UiGroup.h"
+#include "records/Analytics.h"
 #include "run/DifficultyTable.h"
 #include "run/Parameters.h"
 #include "run/Stats.h"
@@ -92,7 +95,11 @@ TEST_F(AppTest, DevelopmentBuildWaitsOnTheLauncherAndMayWipeTheStore) {
     for (int f = 0; f < 5; ++f) runtime.Tick(1 / 60.0f);
     EXPECT_EQ(runtime.activeSceneName(), "Launch");
     ASSERT_NE(GameObject::Find("Buttons/NoXPromo"), nullptr);
-    App::i->LaunchGame("NoXPromo");
+    EXPECT_EQ(engine::UiGroup::StateOf(*GameObject::Find("Buttons")).alpha, 1);
+    engine::UiEventSystem clicks;
+    ASSERT_TRUE(engine::UiEventSystem::ClickAt(*GameObject::Find("Buttons/NoXPromo")));
+    runtime.Tick(1 / 60.0f);
+    EXPECT_EQ(Analytics::GetCohort(), std::optional<std::string>("NoXPromo"));
     runtime.Tick(1 / 60.0f);
     EXPECT_EQ(runtime.activeScene(), App::GAME_SCENE);
 }

@@ -6,6 +6,7 @@
 #include "core/App.h"
 #include "core/Neuron.h"
 #include "engine/Runtime.h"
+#include "engine/ui/UiEventSystem.h"
 #include "run/MinMaxParameter.h"
 
 // The whole game built in-process and driven frame by frame, headless.
@@ -39,6 +40,7 @@ public:
     std::vector<int> Passes() const;  // swish values, in order
     std::vector<Event> events;
     engine::Runtime runtime;
+    engine::UiEventSystem interfaceInput;
 
     // A difficulty table entry that always gives `value`.
     static MinMaxParameter Fixed(const std::string& name, float value);
