@@ -315,6 +315,8 @@ void ReadPlacement(Line& line, ArtNode& node) {
 
 class Parser {
 public:
+    static constexpr size_t MAX_NESTING = 64;
+
     ArtRecipe Run(std::string_view text) {
         int number = 0;
         size_t start = 0;
@@ -353,6 +355,7 @@ private:
         node.kind = k;
         if (k == "group") {
             if (!line.words.empty()) line.Fail("group takes only attributes, got '" + line.words[0] + "'");
+            if (open_.size() >= MAX_NESTING) line.Fail("groups nested deeper than " + std::to_string(MAX_NESTING));
             node.type = ArtNode::Type::Group;
             ReadPlacement(line, node);
             if (Attribute* a = line.Find("shadow")) ReadShadow(line, a->value, node);

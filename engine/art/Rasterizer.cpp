@@ -12,6 +12,16 @@ using Op = PathSegment::Op;
 // Curves are cut into straight pieces no further than this from the curve.
 constexpr float FLATNESS = 0.1f;  // device pixels
 
+// Whole pixel of a coordinate, held within [lo, hi]; a coordinate thrown
+// far off (or not a number) by an extreme transform lands on the edge.
+int ToPixel(float v, int lo, int hi) {
+    if (!(v > float(lo))) return lo;
+    if (!(v < float(hi))) return hi;
+    return int(v);
+}
+int FloorPixel(float v, int lo, int hi) { return ToPixel(std::floor(v), lo, hi); }
+int CeilPixel(float v, int lo, int hi) { return ToPixel(std::ceil(v), lo, hi); }
+
 // Premultiplied float RGBA, so layers and shapes blend without rounding.
 struct Canvas {
     int width = 0, height = 0;
@@ -33,7 +43,7 @@ struct Mask {
 
 void FlattenQuad(std::vector<Vec2>& out, Vec2 p0, Vec2 c, Vec2 p1) {
     float dd = (p0 - c * 2 + p1).Length();
-    int n = std::clamp(int(std::ceil(std::sqrt(dd / (8 * FLATNESS)))), 1, 200);
+    int n = CeilPixel(std::sqrt(dd / (8 * FLATNESS)), 1, 200);
     for (int i = 1; i <= n; ++i) {
         float t = float(i) / float(n), u = 1 - t;
         out.push_back(p0 * (u * u) + c * (2 * u * t) + p1 * (t * t));
@@ -42,7 +52,7 @@ void FlattenQuad(std::vector<Vec2>& out, Vec2 p0, Vec2 c, Vec2 p1) {
 
 void FlattenCubic(std::vector<Vec2>& out, Vec2 p0, Vec2 c1, Vec2 c2, Vec2 p1) {
     float dd = std::max((p0 - c1 * 2 + c2).Length(), (c1 - c2 * 2 + p1).Length());
-    int n = std::clamp(int(std::ceil(std::sqrt(0.75f * dd / FLATNESS))), 1, 200);
+    int n = CeilPixel(std::sqrt(0.75f * dd / FLATNESS), 1, 200);
     for (int i = 1; i <= n; ++i) {
         float t = float(i) / float(n), u = 1 - t;
         out.push_back(p0 * (u * u * u) + c1 * (3 * u * u * t) + c2 * (3 * u * t * t) + p1 * (t * t * t));
@@ -88,10 +98,10 @@ Mask EmptyMaskAround(const std::vector<Contour>& contours, float margin, int wid
         }
     Mask mask;
     if (minX > maxX) return mask;
-    int x0 = std::max(0, int(std::floor(minX - margin)));
-    int y0 = std::max(0, int(std::floor(minY - margin)));
-    int x1 = std::min(width, int(std::ceil(maxX + margin)));
-    int y1 = std::min(height, int(std::ceil(maxY + margin)));
+    int x0 = FloorPixel(minX - margin, 0, width);
+    int y0 = FloorPixel(minY - margin, 0, height);
+    int x1 = CeilPixel(maxX + margin, 0, width);
+    int y1 = CeilPixel(maxY + margin, 0, height);
     if (x1 <= x0 || y1 <= y0) return mask;
     mask.x0 = x0; mask.y0 = y0; mask.width = x1 - x0; mask.height = y1 - y0;
     mask.coverage.assign(size_t(mask.width) * size_t(mask.height), 0.0f);
@@ -148,16 +158,28 @@ void AccumulateEdge(std::vector<float>& acc, int stride, int height, Vec2 p0, Ve
 
 // Edges left of the mask act as if they ran along its left side, and edges
 // right of it do not matter: cut the edge where it crosses either side and
-// press the outer pieces onto that side.
+// press the outer pieces onto that side. Above and below, it is simply cut.
 void AccumulateClipped(std::vector<float>& acc, int stride, int width, int height, Vec2 a, Vec2 b) {
+    if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) return;
+    // Only the rows of the mask take anything from an edge: keep the part
+    // between its top and bottom.
+    float h = float(height);
+    if ((a.y <= 0 && b.y <= 0) || (a.y >= h && b.y >= h) || a.y == b.y) return;
+    bool upward = a.y > b.y;  // the edge's direction carries its winding: kept below
+    if (upward) std::swap(a, b);
+    auto atY = [&](float y) { return Lerp(a, b, (y - a.y) / (b.y - a.y)); };
+    Vec2 top = a.y < 0 ? atY(0) : a;
+    Vec2 bottom = b.y > h ? atY(h) : b;
+    top.y = std::max(top.y, 0.0f);
+    bottom.y = std::min(bottom.y, h);
+    a = top;
+    b = bottom;
+
     float w = float(width);
     Vec2 pieces[4] = {a};
     int count = 1;
     auto crossAt = [&](float x) {
-        if ((a.x < x && b.x > x) || (a.x > x && b.x < x)) {
-            float t = (x - a.x) / (b.x - a.x);
-            return t;
-        }
+        if ((a.x < x && b.x > x) || (a.x > x && b.x < x)) return (x - a.x) / (b.x - a.x);
         return -1.0f;
     };
     float t0 = crossAt(0), t1 = crossAt(w);
@@ -169,7 +191,8 @@ void AccumulateClipped(std::vector<float>& acc, int stride, int width, int heigh
         Vec2 p = pieces[i], q = pieces[i + 1];
         p.x = std::clamp(p.x, 0.0f, w);
         q.x = std::clamp(q.x, 0.0f, w);
-        AccumulateEdge(acc, stride, height, p, q);
+        if (upward) AccumulateEdge(acc, stride, height, q, p);
+        else AccumulateEdge(acc, stride, height, p, q);
     }
 }
 
@@ -215,10 +238,10 @@ Mask StrokeMask(const std::vector<Contour>& contours, float halfWidth, int width
     float reach = halfWidth + 0.5f;
     std::vector<float> best(mask.coverage.size(), reach * reach);
     auto segment = [&](Vec2 a, Vec2 b) {
-        int x0 = std::max(mask.x0, int(std::floor(std::min(a.x, b.x) - margin)));
-        int x1 = std::min(mask.x0 + mask.width, int(std::ceil(std::max(a.x, b.x) + margin)));
-        int y0 = std::max(mask.y0, int(std::floor(std::min(a.y, b.y) - margin)));
-        int y1 = std::min(mask.y0 + mask.height, int(std::ceil(std::max(a.y, b.y) + margin)));
+        int x0 = FloorPixel(std::min(a.x, b.x) - margin, mask.x0, mask.x0 + mask.width);
+        int x1 = CeilPixel(std::max(a.x, b.x) + margin, mask.x0, mask.x0 + mask.width);
+        int y0 = FloorPixel(std::min(a.y, b.y) - margin, mask.y0, mask.y0 + mask.height);
+        int y1 = CeilPixel(std::max(a.y, b.y) + margin, mask.y0, mask.y0 + mask.height);
         for (int y = y0; y < y1; ++y) {
             float* row = &best[size_t(y - mask.y0) * size_t(mask.width)];
             for (int x = x0; x < x1; ++x) {
@@ -330,10 +353,10 @@ PixelRect ClippedBounds(const ArtNode& node, const Affine2& parent, const Canvas
     AddBounds(node, parent, box);
     PixelRect r;
     if (box.x0 > box.x1) return r;
-    r.x = std::max(0, int(std::floor(box.x0)));
-    r.y = std::max(0, int(std::floor(box.y0)));
-    r.width = std::min(canvas.width, int(std::ceil(box.x1))) - r.x;
-    r.height = std::min(canvas.height, int(std::ceil(box.y1))) - r.y;
+    r.x = FloorPixel(box.x0, 0, canvas.width);
+    r.y = FloorPixel(box.y0, 0, canvas.height);
+    r.width = CeilPixel(box.x1, 0, canvas.width) - r.x;
+    r.height = CeilPixel(box.y1, 0, canvas.height) - r.y;
     return r;
 }
 
@@ -447,6 +470,9 @@ void BleedColours(Image& image, int rings) {
 
 Image Rasterize(const ArtRecipe& recipe, float scale) {
     if (!(scale > 0)) throw std::invalid_argument("art scale must be positive");
+    constexpr int LARGEST = 8192;
+    if (float(recipe.width) * scale > LARGEST || float(recipe.height) * scale > LARGEST)
+        throw std::invalid_argument("art would be larger than 8192 pixels a side");
     int w = std::max(1, int(std::lround(float(recipe.width) * scale)));
     int h = std::max(1, int(std::lround(float(recipe.height) * scale)));
     Canvas canvas(w, h);

@@ -99,6 +99,22 @@ TEST(ArtRecipeTest, ReadsCanvasGradientsGroupsAndShapes) {
     EXPECT_EQ(r.UsedNames(), std::vector<std::string>{"other"});
 }
 
+TEST(ArtRecipeTest, GroupsNestOnlySoDeep) {
+    std::string open = "canvas 8 8\n", close;
+    for (int i = 0; i < 64; ++i) {
+        open += "group\n";
+        close += "end\n";
+    }
+    EXPECT_NO_THROW(ArtRecipe::Parse(open + "circle 1 1 1 fill=#fff\n" + close));
+    try {
+        ArtRecipe::Parse(open + "group\n");
+        FAIL() << "a 65th group was accepted";
+    } catch (const ArtError& e) {
+        EXPECT_EQ(e.line(), 66);
+        EXPECT_NE(std::string(e.what()).find("nested deeper than 64"), std::string::npos) << e.what();
+    }
+}
+
 TEST(ArtRecipeTest, ColourForms) {
     ArtRecipe r = ArtRecipe::Parse(
         "canvas 8 8\n"
