@@ -15,6 +15,12 @@
 #include "engine/Log.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UiEventSystem.h"
+#include "engine/audio/AudioClips.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Window.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/Screenshot.h"
 #include "run/Stats.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
@@ -31,9 +37,17 @@ namespace {
 constexpr float HEADLESS_FRAME_TIME = 1.0f / 60.0f;
 
 std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/skyloop";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/skyloop";
-    return {};
+    try {
+        return engine::DataFolder();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "skyloop: %s; nothing will be saved\n", e.what());
+        return {};
+    }
+}
+
+double Seconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
 bool HasDisplay() {
@@ -123,18 +137,51 @@ int RunProgram(const Options& options) {
     int status = 0;
     Autopilot autopilot;
     try {
+        engine::AudioClips::LoadAll(engine::AudioClips::DefaultDirectory());
+        // A window when playing, or an invisible one for a headless screenshot.
+        std::unique_ptr<engine::Window> window;
+        std::unique_ptr<engine::GlRenderer> renderer;
+        if (!options.headless || !options.screenshot.empty()) {
+            engine::WindowOptions w;
+            w.width = options.width;
+            w.height = options.height;
+            w.offscreen = options.headless;
+            w.vsync = !options.headless;
+            window = std::make_unique<engine::Window>(w);
+            renderer = std::make_unique<engine::GlRenderer>(*window);
+            runtime.AddSystem(renderer.get());
+        }
+        engine::AudioSystem audio;
+        audio.Open(!options.headless);
+        runtime.AddSystem(&audio);
+
         RegisterScenes(runtime, settings);
         runtime.LoadSceneNow(0);
         long frames = options.frames.value_or(!options.script.empty() ? script.lastFrame() + 1
                                               : options.headless      ? 600
                                                                       : -1);
+        long shotFrame = options.atFrame >= 0 ? options.atFrame : frames;
+        double last = Seconds();
         for (long f = 0; frames < 0 || f < frames; ++f) {
             long next = long(runtime.clock.frameCount) + 1;
+            if (window && !options.headless && !window->PumpEvents()) break;
             for (const ScriptLine* line : script.At(next)) FeedScriptLine(*line);
             if (options.autopilot) autopilot.BeforeFrame(next);
-            runtime.Tick(HEADLESS_FRAME_TIME);
+            float dt = HEADLESS_FRAME_TIME;
+            if (!options.headless) {
+                double now = Seconds();
+                dt = float(now - last);
+                last = now;
+            }
+            runtime.Tick(dt);
+            if (renderer && !options.screenshot.empty() && next == shotFrame) {
+                engine::Screenshot::SavePng(renderer->ReadFrame(), options.screenshot);
+                if (options.headless && !options.frames) break;
+            }
         }
         summary.frames = long(runtime.clock.frameCount);
+        runtime.RemoveSystem(&audio);
+        if (renderer) runtime.RemoveSystem(renderer.get());
         if (Stats::i) summary.bestScore = std::max(summary.bestScore, Stats::i->GetScore());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "skyloop: error: %s\n", e.what());

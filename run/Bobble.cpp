@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -133,6 +134,11 @@ void Bobble::PlayBounce(const engine::Collision2D* collision) {
         float d = collision->normal.Dot(lastVelocity);
         lastBounceVolume = engine::Clamp01((std::fabs(d) - 1.5f) * 0.05f);
         ++bounceSounds;
+        if (bounce) {
+            bounce->SetVolume(lastBounceVolume);
+            bounce->Stop();
+            bounce->Play();
+        }
     } catch (const std::exception& e) {
         engine::Log::Warning(e.what());
     }
@@ -212,7 +218,7 @@ void Bobble::OnBackToMenu() {
 void Bobble::OnPassHoop(int32_t) {
     lastHoopCollided = nullptr;
     lastCollided = nullptr;
-    ++passSounds;
+    if (pass) pass->Play();
     if (body && body->isDynamic()) {
         engine::Vec2 v = body->velocity();
         body->SetVelocity({ScrollSpeed(), v.y});

@@ -4,6 +4,7 @@
 #include "engine/Math.h"
 
 namespace engine {
+class AudioSource;
 class Rigidbody2D;
 class Collider2D;
 class GameObject;
@@ -13,6 +14,9 @@ class GameObject;
 // challenge's success, and tells the rest of the game through the bus.
 class Bobble : public Singleton<Bobble> {
 public:
+    engine::AudioSource* pass = nullptr;    // set by the scene
+    engine::AudioSource* bounce = nullptr;
+
     void OnCreate() override;
     void OnUpdate() override;
     void OnPhysicsStep() override;
@@ -30,7 +34,6 @@ public:
     int BouncesOnGround() const { return bouncesOnGround; }
     int BounceSounds() const { return bounceSounds; }
     float LastBounceVolume() const { return lastBounceVolume; }
-    int PassSounds() const { return passSounds; }
 
 protected:
     void OnNewGame(Challenge* challenge) override;
@@ -64,5 +67,4 @@ private:
     engine::DelayedCallId pendingFreeze = 0;
     int bounceSounds = 0;
     float lastBounceVolume = 0;
-    int passSounds = 0;
 };

@@ -36,6 +36,7 @@ public:
     engine::GameObject* trigger = nullptr;
     engine::SpriteRenderer* front = nullptr;
     engine::SpriteRenderer* back = nullptr;
+    engine::SpriteRenderer* netPicture = nullptr;  // shown and faded with the ring
     std::vector<engine::Collider2D*> colliders;
     engine::ParticleSystem* swishParticles = nullptr;
 
@@ -110,6 +111,7 @@ protected:
         SetAlpha(0.3f);
         front->SetEnabled(true);
         back->SetEnabled(true);
+        if (netPicture) netPicture->SetEnabled(true);
         SetRandom();
         auto& s = net->transform().localScale;
         s.y = 0.5f;
@@ -118,6 +120,7 @@ protected:
     void OnDisabled() override {
         front->SetEnabled(false);
         back->SetEnabled(false);
+        if (netPicture) netPicture->SetEnabled(false);
         SetColliders(false);
     }
 
@@ -147,6 +150,7 @@ protected:
         c.a = alpha;
         front->color = c;
         back->color = c;
+        if (netPicture) netPicture->color.a = alpha;
     }
     void SetDissolve(float rate) {
         for (auto* half : {front, back})

@@ -2,6 +2,7 @@
 
 #include "challenges/FinishLine.h"
 #include "engine/GameObject.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -85,11 +86,14 @@ void BuildBall() {
     shape.radius = layout::BALL_RADIUS;
     shape.bounciness = 0.45f;
     shape.friction = 0.3f;
-    ball->AddComponent<Bobble>();
+    auto& bobble = ball->AddComponent<Bobble>();
+    bobble.pass = &ball->AddComponent<engine::AudioSource>("pass", 0.8f);
+    bobble.bounce = &ball->AddComponent<engine::AudioSource>("bounce");
     GameObject* drawn = GameObject::Create("Body", ball);
     drawn->AddComponent<SpriteRenderer>(art::SpriteOf("ball", 2 * layout::BALL_RADIUS * 256.0f / 240.0f),
                                         layout::ORDER_BALL);
-    GameObject::Create("BobbleAnimation")->AddComponent<BobbleAnimation>();
+    GameObject* looks = GameObject::Create("BobbleAnimation");
+    looks->AddComponent<BobbleAnimation>().flapSound = &looks->AddComponent<engine::AudioSource>("flap", 0.6f);
     GameObject::Create("Fever")->AddComponent<Fever>();
 }
 

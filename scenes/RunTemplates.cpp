@@ -58,7 +58,8 @@ void BuildHoop(GameObject& root, Hoop<T>& hoop, GameObject& ringParent) {
     }
     engine::Sprite netSprite = art::SpriteOf("net", HOOP_ART_WIDTH, {0.5f, 1.0f});
     netSprite.pivot.y = 1 - 40.0f / float(std::max(netSprite.rect.h, 1));
-    static_cast<GameObject*>(part("NetPicture"))->AddComponent<SpriteRenderer>(netSprite, layout::ORDER_NET);
+    hoop.netPicture =
+        &static_cast<GameObject*>(part("NetPicture"))->AddComponent<SpriteRenderer>(netSprite, layout::ORDER_NET);
     hoop.front = &front;
     hoop.back = &back;
 
