@@ -11,6 +11,7 @@
 #include "app/RunSummary.h"
 #include "app/Script.h"
 #include "core/Translator.h"
+#include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/render/Screen.h"
@@ -67,7 +68,13 @@ void FeedScriptLine(const ScriptLine& line) {
         case ScriptLine::Kind::Key:
             engine::Input::QueueKey(line.argument);
             break;
-        case ScriptLine::Kind::Click:
+        case ScriptLine::Kind::Click: {
+            engine::GameObject* widget = engine::GameObject::Find(line.argument);
+            if (!widget || !engine::UiEventSystem::ClickAt(*widget))
+                engine::Log::Warning("script line " + std::to_string(line.lineNumber) + ": nothing to click at \"" +
+                                     line.argument + "\"");
+            break;
+        }
         case ScriptLine::Kind::Video:
             engine::Log::Warning("script line " + std::to_string(line.lineNumber) + ": \"" + line.argument +
                                  "\" needs the interface pages, which are not built yet");
