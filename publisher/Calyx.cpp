@@ -5,7 +5,10 @@
 
 Calyx::Calyx() {
     static bool hooked = [] {
-        engine::Runtime::OnShutdown([] { gamesStarted = gamesFinished = 0; });
+        engine::Runtime::OnShutdown([] {
+            gamesStarted = gamesFinished = 0;
+            crossPromoShown = gdprBannerShown = false;
+        });
         return true;
     }();
     (void)hooked;
@@ -29,4 +32,20 @@ void Calyx::OnGameFinished(bool levelComplete, float score, const Properties& ev
     ++gamesFinished;
     engine::Log::Debug(std::string("publisher: game finished, complete=") + (levelComplete ? "yes" : "no") +
                        " score=" + std::to_string(score) + " properties=" + std::to_string(eventProperties.size()));
+}
+
+void Calyx::ShowCrossPromo() {
+    if (!crossPromoShown) engine::Log::Info("publisher: cross-promotion shown");
+    crossPromoShown = true;
+}
+
+void Calyx::HideCrossPromo() {
+    if (crossPromoShown) engine::Log::Info("publisher: cross-promotion hidden");
+    crossPromoShown = false;
+}
+
+void Calyx::ShowGDPRBanner() {
+    // No consent is due on this machine: the banner is asked for and noted.
+    if (!gdprBannerShown) engine::Log::Info("publisher: privacy banner requested");
+    gdprBannerShown = true;
 }

@@ -26,6 +26,14 @@ public:
     static void OnGameFinished(bool levelComplete, float score, const Properties& eventProperties,
                                const Properties& contextProperties);
 
+    // Cross-promotion of other games and the privacy-consent banner. There is
+    // no advert network here: the layer only keeps whether each is shown.
+    static void ShowCrossPromo();
+    static void HideCrossPromo();
+    static void ShowGDPRBanner();
+    static bool IsCrossPromoShown() { return crossPromoShown; }
+    static bool IsGDPRBannerShown() { return gdprBannerShown; }
+
     static int GamesStarted() { return gamesStarted; }
     static int GamesFinished() { return gamesFinished; }
 
@@ -34,4 +42,6 @@ private:
     static inline std::optional<std::string> cohort;
     static inline int gamesStarted = 0;
     static inline int gamesFinished = 0;
+    static inline bool crossPromoShown = false;
+    static inline bool gdprBannerShown = false;
 };

@@ -16,6 +16,7 @@
 #include "run/HoopSpawner.h"
 #include "run/Parameters.h"
 #include "scenes/Art.h"
+#include "scenes/Interface.h"
 #include "scenes/RunLayout.h"
 #include "scenes/ScrollingStrip.h"
 #include "skins/SkinUnlocks.h"
@@ -132,4 +133,5 @@ void BuildGameScene(const SceneSettings& settings) {
     spawner->transform().localPosition = {-6, 0, 0};
     spawner->AddComponent<HoopSpawner>();
     GameObject::Create("PlayDriver")->AddComponent<PlayDriver>();
+    BuildInterface();
 }

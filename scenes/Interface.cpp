@@ -1,0 +1,15 @@
+#include "scenes/Interface.h"
+
+#include "engine/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiRect.h"
+
+using engine::GameObject;
+
+GameObject& BuildInterface() {
+    GameObject* canvas = GameObject::Create("Interface");
+    canvas->AddComponent<engine::Canvas>().sortingOrder = 0;
+    // Pages are added here from back to front; the page builders live in
+    // their own files (in-game pages, menu pages, game-over pages).
+    return *canvas;
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace engine { class GameObject; }
+
+// The interface of the game scene: one canvas holding every page, from
+// back to front.
+engine::GameObject& BuildInterface();
