@@ -11,5 +11,5 @@ public:
     void Write(const Neuron::Raise& raise) const;
 
 private:
-    std::FILE* out_;
+    std::FILE* out_ = nullptr;
 };

@@ -1,0 +1,177 @@
+#include "app/Session.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/ScriptInput.h"
+#include "core/Translator.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Runtime.h"
+#include "engine/SystemInfo.h"
+#include "engine/audio/AudioClips.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Window.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Screenshot.h"
+#include "engine/store/MemoryStore.h"
+#include "engine/store/OpenStore.h"
+#include "engine/store/Store.h"
+#include "engine/ui/UiEventSystem.h"
+#include "run/DifficultyTable.h"
+#include "run/Stats.h"
+
+namespace {
+
+constexpr float HEADLESS_FRAME_TIME = 1.0f / 60.0f;
+
+std::string DefaultDataDir() {
+    try {
+        return engine::DataFolder();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "skyloop: %s; nothing will be saved\n", e.what());
+        return {};
+    }
+}
+
+double Seconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+Session::Session(Options options) : options_(std::move(options)) {}
+
+Session::~Session() {
+    if (runtime_) {
+        if (audio_) runtime_->RemoveSystem(audio_.get());
+        if (renderer_) runtime_->RemoveSystem(renderer_.get());
+    }
+    Neuron::SetRaiseObserver(nullptr);
+    interfaceInput_.reset();
+    runtime_.reset();  // the scene goes before the surface it draws on
+    renderer_.reset();
+    window_.reset();
+}
+
+int Session::Start() {
+    if (const char* dir = std::getenv("SKYLOOP_RESOURCES"); dir && *dir) engine::Resources::SetRoot(dir);
+
+    // Content the game cannot start without: name the file and stop.
+    try {
+        Translator::LoadFrom(engine::Resources::LoadText("language"), "english");  // checks that it parses
+        settings_.difficulty = LoadDifficultyTable();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "skyloop: error: %s\n", e.what());
+        return 1;
+    }
+    if (!options_.script.empty()) {
+        try {
+            script_ = Script::Load(options_.script);
+        } catch (const ScriptError& e) {
+            std::fprintf(stderr, "skyloop: %s\n", e.what());
+            return 2;
+        }
+    }
+
+    settings_.debug = options_.debug;
+    settings_.resetOnStart = options_.reset;
+    if (!options_.language.empty()) engine::SystemInfo::OverrideLanguage(options_.language);
+    uint64_t seed = options_.seedGiven ? options_.seed
+                    : options_.headless ? 0
+                    : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    engine::Random::Seed(seed);
+
+    runtime_ = std::make_unique<engine::Runtime>();
+    Translator::LoadFrom("<language/>", "english");  // the real table is loaded by the game at start
+    std::string dataDir = options_.dataDir;
+    if (dataDir.empty() && !options_.headless) dataDir = DefaultDataDir();
+    std::string problem;
+    engine::Store::Use(dataDir.empty() ? std::make_unique<engine::MemoryStore>()
+                                       : engine::OpenStore(dataDir, &problem));
+    if (!problem.empty()) std::fprintf(stderr, "skyloop: %s\n", problem.c_str());
+
+    log_ = EventLog(options_.events ? stdout : nullptr);
+    Neuron::SetRaiseObserver([this](const Neuron::Raise& r) {
+        log_.Write(r);
+        summary_.Observe(r, Stats::i ? Stats::i->GetScore() : 0);
+    });
+    engine::Screen::SetSize(options_.width, options_.height);
+    interfaceInput_ = std::make_unique<engine::UiEventSystem>();
+
+    try {
+        engine::AudioClips::LoadAll(engine::AudioClips::DefaultDirectory());
+        // A window when playing, or an invisible one for a headless screenshot.
+        if (!options_.headless || !options_.screenshot.empty()) {
+            engine::WindowOptions w;
+            w.width = options_.width;
+            w.height = options_.height;
+            w.offscreen = options_.headless;
+            w.vsync = !options_.headless;
+            window_ = std::make_unique<engine::Window>(w);
+            renderer_ = std::make_unique<engine::GlRenderer>(*window_);
+            runtime_->AddSystem(renderer_.get());
+        }
+        audio_ = std::make_unique<engine::AudioSystem>();
+        audio_->Open(!options_.headless);
+        runtime_->AddSystem(audio_.get());
+
+        RegisterScenes(*runtime_, settings_);
+        runtime_->LoadSceneNow(0);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "skyloop: error: %s\n", e.what());
+        return 1;
+    }
+    frames_ = options_.frames.value_or(!options_.script.empty() ? script_.lastFrame() + 1
+                                       : options_.headless      ? 600
+                                                                : -1);
+    shotFrame_ = options_.atFrame >= 0 ? options_.atFrame : frames_;
+    lastTime_ = Seconds();
+    return 0;
+}
+
+bool Session::Frame() {
+    if (finished_) return false;
+    if (frames_ >= 0 && framesRun_ >= frames_) return false;
+    try {
+        long next = long(runtime_->clock.frameCount) + 1;
+        if (window_ && !options_.headless && !window_->PumpEvents()) return false;
+        for (const ScriptLine* line : script_.At(next)) FeedScriptLine(*line);
+        if (options_.autopilot) autopilot_.BeforeFrame(next);
+        float dt = HEADLESS_FRAME_TIME;
+        if (!options_.headless) {
+            double now = Seconds();
+            dt = float(now - lastTime_);
+            lastTime_ = now;
+        }
+        runtime_->Tick(dt);
+        ++framesRun_;
+        if (renderer_ && !options_.screenshot.empty() && next == shotFrame_) {
+            engine::Screenshot::SavePng(renderer_->ReadFrame(), options_.screenshot);
+            if (options_.headless && !options_.frames) return false;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "skyloop: error: %s\n", e.what());
+        status_ = 1;
+        return false;
+    }
+    return true;
+}
+
+int Session::Finish() {
+    if (finished_) return status_;
+    finished_ = true;
+    if (runtime_) {
+        summary_.frames = long(runtime_->clock.frameCount);
+        if (Stats::i) summary_.bestScore = std::max(summary_.bestScore, Stats::i->GetScore());
+    }
+    Neuron::SetRaiseObserver(nullptr);
+    if (options_.headless) std::printf("%s\n", summary_.Json().c_str());
+    std::fflush(stdout);
+    return status_;
+}

@@ -1,0 +1,55 @@
+#pragma once
+#include <memory>
+
+#include "app/Autopilot.h"
+#include "app/CommandLine.h"
+#include "app/EventLog.h"
+#include "app/RunSummary.h"
+#include "app/Script.h"
+#include "scenes/Scenes.h"
+
+namespace engine {
+class AudioSystem;
+class GlRenderer;
+class Runtime;
+class UiEventSystem;
+class Window;
+}  // namespace engine
+
+// One run of the program: content, store, platform, scenes and the frame
+// loop's body. A desktop loop calls Frame() until it returns false; a
+// browser calls it once per animation frame.
+class Session {
+public:
+    explicit Session(Options options);
+    ~Session();
+
+    // Loads the content, opens the store and the platform, starts the first
+    // scene. Returns 0, or the exit status to stop with.
+    int Start();
+    // One frame of the game; false once the session is over.
+    bool Frame();
+    // Ends the session: prints the headless summary, returns the exit status.
+    int Finish();
+
+    engine::Runtime& runtime() { return *runtime_; }
+
+private:
+    Options options_;
+    SceneSettings settings_;
+    Script script_;
+    RunSummary summary_;
+    EventLog log_{nullptr};
+    Autopilot autopilot_;
+    std::unique_ptr<engine::Runtime> runtime_;
+    std::unique_ptr<engine::UiEventSystem> interfaceInput_;
+    std::unique_ptr<engine::Window> window_;
+    std::unique_ptr<engine::GlRenderer> renderer_;
+    std::unique_ptr<engine::AudioSystem> audio_;
+    long frames_ = -1;
+    long shotFrame_ = -1;
+    long framesRun_ = 0;
+    double lastTime_ = 0;
+    int status_ = 0;
+    bool finished_ = false;
+};
