@@ -1,16 +1,357 @@
 #include "app/Autopilot.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "core/App.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Time.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Screen.h"
 #include "run/Bobble.h"
+#include "run/GameCamera.h"
 #include "run/HoopSpawner.h"
+#include "run/LateralHoop.h"
+#include "run/Parameters.h"
+#include "run/StaticHoop.h"
+#include "run/VerticalHoop.h"
+#include "run/WTFHoop.h"
+
+using engine::Vec2;
+
+namespace {
+
+// How closely the ball must follow a plan for the bot to keep it.
+constexpr float PLAN_TOLERANCE = 0.01f;
+// Room kept above the ring's top while hovering toward it.
+constexpr float HOVER_MARGIN = 0.6f;
+// Room kept below the ceiling at the top of a hovering arc.
+constexpr float CEILING_MARGIN = 0.3f;
+
+// The ball between two steps of a simulated flight.
+struct Sim {
+    Vec2 position, velocity;
+    float parameter = 0, factor = 0;  // a sliding ring's place and speed
+    long sinceTap = 0;                // frames since the last tap, as the bot counts them
+    bool inPassArea = false;
+    float clearance = 1e9f;
+};
+
+float SegmentPointDistance(Vec2 a, Vec2 b, Vec2 p) {
+    Vec2 ab = b - a;
+    float len2 = ab.Dot(ab);
+    float t = len2 > 1e-12f ? std::clamp((p - a).Dot(ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return (a + ab * t - p).Length();
+}
+
+// One frame: the physics step with the velocity as it stands, then the tap
+// (the game reads presses after physics), then the sliding ring's move.
+// Returns true when the flight ends here, with its outcome.
+bool Advance(Sim& s, bool tap, const Autopilot::Flight& f, const Autopilot::Ring& ring, Autopilot::Outcome& out) {
+    const float h = f.step;
+    Vec2 v = s.velocity + Vec2{0, f.gravity * h};
+    v = v * (1.0f / (1.0f + h * f.drag));
+    Vec2 from = s.position;
+    Vec2 to = from + v * h;
+    Vec2 offset = ring.slides ? ring.slide * (s.parameter - ring.parameter) : Vec2{};
+
+    for (Vec2 rim : ring.rims) {
+        float d = SegmentPointDistance(from, to, rim + offset) - f.radius - ring.rimRadius;
+        s.clearance = std::min(s.clearance, d);
+    }
+    bool ended = false;
+    if (to.y - f.radius <= f.groundY) {
+        out = Autopilot::Outcome::Ground;
+        ended = true;
+    } else if (to.y + f.radius >= f.ceilingY) {
+        out = Autopilot::Outcome::Ceiling;
+        ended = true;
+    } else if (std::fabs(to.x - ring.missX) <= ring.missHalfWidth + f.radius) {
+        out = Autopilot::Outcome::Missed;
+        ended = true;
+    } else {
+        // The physics finds a trigger's overlap at the start of its step, from
+        // where the last step left the ball; the ball then judges above or
+        // below from where this step leaves it.
+        Vec2 centre = ring.passCentre + offset;
+        Vec2 rel = from - centre;
+        float along = rel.Dot(ring.passAxis), across = rel.Dot(ring.passUp);
+        float dx = std::max(std::fabs(along) - ring.passHalfSize.x, 0.0f);
+        float dy = std::max(std::fabs(across) - ring.passHalfSize.y, 0.0f);
+        bool inside = dx * dx + dy * dy < f.radius * f.radius;
+        float up = (to - centre).Dot(ring.passUp);
+        if (inside && !s.inPassArea && up < 0) {
+            out = Autopilot::Outcome::FromBelow;
+            ended = true;
+        } else if (!inside && s.inPassArea && up < 0) {
+            out = Autopilot::Outcome::Pass;
+            ended = true;
+        }
+        s.inPassArea = inside;
+    }
+    s.position = to;
+    s.velocity = tap ? Vec2{f.scrollSpeed, f.flapForce} : v;
+    s.sinceTap = tap ? 1 : s.sinceTap + 1;
+    if (ring.slides) {
+        s.parameter += h * s.factor;
+        if ((s.factor > 0 && s.parameter > ring.bound) || (s.factor <= 0 && s.parameter < -ring.bound))
+            s.factor = -s.factor;
+    }
+    return ended;
+}
+
+// After a pass the ring is out of play; the bot sees the next hoop a frame
+// later and can tap once the spacing allows. Whether the ball clears the
+// ground until that tap lifts it.
+bool Recovers(Sim s, const Autopilot::Flight& f) {
+    for (int k = 0; k < Autopilot::MIN_FRAMES_BETWEEN_TAPS + 2; ++k) {
+        Vec2 v = (s.velocity + Vec2{0, f.gravity * f.step}) * (1.0f / (1.0f + f.step * f.drag));
+        s.position += v * f.step;
+        if (s.position.y - f.radius <= f.groundY) return false;
+        bool tap = k >= 1 && s.sinceTap >= Autopilot::MIN_FRAMES_BETWEEN_TAPS;
+        if (tap) return true;
+        s.velocity = v;
+        ++s.sinceTap;
+    }
+    return true;
+}
+
+void Record(Autopilot::Plan& plan, int k, bool tap, const Sim& s) {
+    plan.tapAt[size_t(k)] = tap;
+    plan.position[size_t(k)] = s.position;
+    plan.velocity[size_t(k)] = s.velocity;
+    if (tap && plan.firstTap < 0) plan.firstTap = k;
+}
+
+// Flies on from `s` before step `k`, tapping at `k` when `tapFirst` is set
+// and never again, and writes steps k onward into `plan`.
+void FlyOut(Sim s, int k, bool tapFirst, const Autopilot::Flight& f, const Autopilot::Ring& ring,
+            Autopilot::Plan& plan) {
+    plan.outcome = Autopilot::Outcome::TooLong;
+    for (; k < Autopilot::MAX_STEPS; ++k) {
+        bool tap = tapFirst;
+        tapFirst = false;
+        Autopilot::Outcome out;
+        bool ended = Advance(s, tap, f, ring, out);
+        Record(plan, k, tap, s);
+        if (ended) {
+            if (out == Autopilot::Outcome::Pass && !Recovers(s, f)) out = Autopilot::Outcome::Ground;
+            plan.outcome = out;
+            ++k;
+            break;
+        }
+    }
+    plan.length = k;
+    plan.clearance = s.clearance;
+}
+
+float RingTop(const Autopilot::Ring& ring) {
+    float top = -1e9f;
+    for (Vec2 rim : ring.rims) top = std::max(top, rim.y);
+    if (ring.slides) {
+        // The highest the ring gets over its whole travel.
+        float now = ring.slide.y * ring.parameter;
+        top += std::fabs(ring.slide.y) * ring.bound - now;
+    }
+    return top + ring.rimRadius;
+}
+
+}  // namespace
+
+float Autopilot::Plan::Score() const {
+    switch (outcome) {
+        case Outcome::Pass: return clearance;
+        case Outcome::Ceiling: return -50;
+        case Outcome::TooLong: return -60;
+        default: return -100;
+    }
+}
+
+float Autopilot::HoverHeight(const Flight& f, const Ring& ring) {
+    float arc = f.flapForce * f.flapForce / (2 * std::fabs(f.gravity));
+    float highest = f.ceilingY - f.radius - arc - CEILING_MARGIN;
+    return std::min(RingTop(ring) + f.radius + HOVER_MARGIN, highest);
+}
+
+namespace {
+
+// Hovers at `hoverY`: taps whenever the top of the current arc would stay
+// below it. Writes the plan and the state before each of its steps.
+void FlyHover(const Sim& start, float hoverY, const Autopilot::Flight& f, const Autopilot::Ring& ring,
+              Autopilot::Plan& hover, std::array<Sim, Autopilot::MAX_STEPS>& states) {
+    const float g = std::fabs(f.gravity);
+    hover.firstTap = -1;
+    hover.outcome = Autopilot::Outcome::TooLong;
+    Sim s = start;
+    int k = 0;
+    for (; k < Autopilot::MAX_STEPS; ++k) {
+        states[size_t(k)] = s;
+        float apex = s.position.y + (s.velocity.y > 0 ? s.velocity.y * s.velocity.y / (2 * g) : 0);
+        bool tap = s.sinceTap >= Autopilot::MIN_FRAMES_BETWEEN_TAPS && apex < hoverY;
+        Autopilot::Outcome out;
+        bool ended = Advance(s, tap, f, ring, out);
+        Record(hover, k, tap, s);
+        if (ended) {
+            if (out == Autopilot::Outcome::Pass && !Recovers(s, f)) out = Autopilot::Outcome::Ground;
+            hover.outcome = out;
+            ++k;
+            break;
+        }
+    }
+    hover.length = k;
+    hover.clearance = s.clearance;
+}
+
+void CopyPrefix(const Autopilot::Plan& from, int steps, Autopilot::Plan& to) {
+    for (int j = 0; j < steps; ++j) {
+        to.tapAt[size_t(j)] = from.tapAt[size_t(j)];
+        to.position[size_t(j)] = from.position[size_t(j)];
+        to.velocity[size_t(j)] = from.velocity[size_t(j)];
+    }
+    to.firstTap = from.firstTap >= 0 && from.firstTap < steps ? from.firstTap : to.firstTap;
+}
+
+}  // namespace
+
+bool Autopilot::Decide(const Flight& f, const Ring& ring, long framesSinceTap, Plan& chosen, Plan& scratch,
+                       Plan& hover) {
+    Sim start;
+    start.position = f.position;
+    start.velocity = f.velocity;
+    start.parameter = ring.parameter;
+    start.factor = ring.factor;
+    start.sinceTap = framesSinceTap;
+
+    // Never tapping again.
+    chosen.firstTap = -1;
+    FlyOut(start, 0, false, f, ring, chosen);
+    float best = chosen.Score();
+
+    // Hovering at one of a few heights, then one last tap at step L and a
+    // free drop. The first height is the safe one, kept when nothing passes.
+    const float g = std::fabs(f.gravity);
+    const float safeY = HoverHeight(f, ring);
+    const float ringY = ring.passCentre.y;
+    const float heights[] = {safeY, safeY + 1, ringY + 0.5f, ringY - 0.5f, ringY - 1.5f};
+    bool safeTap = false;
+    std::array<Sim, MAX_STEPS> states;  // before each step of the hover
+    for (float hoverY : heights) {
+        FlyHover(start, hoverY, f, ring, hover, states);
+        if (hoverY == safeY) safeTap = hover.tapAt[0];
+        if (hover.Score() > best) {
+            best = hover.Score();
+            chosen = hover;
+        }
+        for (int L = 0; L < hover.length; ++L) {
+            const Sim& at = states[size_t(L)];
+            if (at.sinceTap < MIN_FRAMES_BETWEEN_TAPS) continue;
+            float dx = ring.passCentre.x - at.position.x;
+            if (dx < -3) break;
+            // Skip taps from too far away to reach the ring.
+            float drop = at.position.y - ringY + 1;
+            if (drop < -f.flapForce * f.flapForce / (2 * g)) continue;
+            float t = (f.flapForce + std::sqrt(std::max(0.0f, f.flapForce * f.flapForce + 2 * g * drop))) / g;
+            if (dx > f.scrollSpeed * t + 2) continue;
+            scratch.firstTap = L;
+            FlyOut(at, L, true, f, ring, scratch);
+            float score = scratch.Score();
+            if (score > best) {
+                best = score;
+                std::swap(chosen, scratch);
+                CopyPrefix(hover, L, chosen);  // its first steps are the hover's
+            }
+        }
+    }
+    // Nothing gets through yet: keep hovering toward the hoop.
+    if (!chosen.Passes()) return safeTap;
+    return chosen.tapAt[0];
+}
+
+namespace {
+
+template <class T>
+bool ReadColliders(Hoop<T>& hoop, Autopilot::Ring& ring) {
+    int rims = 0;
+    bool pass = false;
+    for (engine::Collider2D* c : hoop.colliders) {
+        const engine::Transform& t = c->gameObject().transform();
+        const std::string& tag = c->gameObject().tag();
+        Vec2 scale = t.lossyScale();
+        scale = {std::fabs(scale.x), std::fabs(scale.y)};
+        if (tag == "Hoop") {
+            auto* circle = dynamic_cast<engine::CircleCollider2D*>(c);
+            if (!circle || rims == 2) continue;
+            ring.rims[rims++] = t.TransformPoint(circle->offset);
+            ring.rimRadius = circle->radius * std::max(scale.x, scale.y);
+        } else if (auto* box = dynamic_cast<engine::BoxCollider2D*>(c)) {
+            if (tag == "Point") {
+                ring.passCentre = t.TransformPoint(box->offset);
+                ring.passAxis = t.right().Normalized();
+                ring.passUp = t.up().Normalized();
+                ring.passHalfSize = {box->size.x * scale.x / 2, box->size.y * scale.y / 2};
+                pass = true;
+            } else if (tag == "Fail") {
+                ring.missX = t.TransformPoint(box->offset).x;
+                ring.missHalfWidth = box->size.x * scale.x / 2;
+            }
+        }
+    }
+    return rims == 2 && pass;
+}
+
+template <class T>
+void ReadSlide(MovingHoop<T>& hoop, Autopilot::Ring& ring, bool alongX) {
+    const engine::Transform& slider = hoop.slider->transform();
+    Vec2 origin = slider.TransformPoint({0, 0});
+    ring.slides = true;
+    ring.slide = slider.TransformPoint(alongX ? Vec2{1, 0} : Vec2{0, 1}) - origin;
+    const engine::Vec3& local = hoop.hoop->transform().localPosition;
+    ring.parameter = alongX ? local.x : local.y;
+    ring.factor = hoop.factor;
+    ring.bound = hoop.bound;
+}
+
+bool ReadRing(IHoop* hoop, Autopilot::Ring& ring) {
+    if (auto* h = dynamic_cast<StaticHoop*>(hoop)) return ReadColliders(*h, ring);
+    if (auto* h = dynamic_cast<LateralHoop*>(hoop)) {
+        ReadSlide(*h, ring, true);
+        return ReadColliders(*h, ring);
+    }
+    if (auto* h = dynamic_cast<VerticalHoop*>(hoop)) {
+        ReadSlide(*h, ring, false);
+        return ReadColliders(*h, ring);
+    }
+    if (auto* h = dynamic_cast<WTFHoop*>(hoop)) return ReadColliders(*h, ring);
+    return false;
+}
+
+// The value a tap will use, read without drawing from the table; `seen` when
+// the entry draws at random.
+float TableValue(const char* name, float seen) {
+    const MinMaxParameter& p = Parameters::Get(name);
+    if (p.type == MinMaxParameter::Type::Independant) return seen;
+    return p.Sample(HoopSpawner::GetHoopsSpawned());
+}
+
+float FaceOf(engine::GameObject* strip, bool top) {
+    auto* box = strip ? strip->GetComponent<engine::BoxCollider2D>() : nullptr;
+    if (!box) return top ? -1e9f : 1e9f;
+    const engine::Transform& t = strip->transform();
+    float half = box->size.y * std::fabs(t.lossyScale().y) / 2;
+    float y = t.TransformPoint(box->offset).y;
+    return top ? y + half : y - half;
+}
+
+}  // namespace
 
 void Autopilot::BeforeFrame(long frame) {
-    if (frame - lastTapFrame_ < MIN_FRAMES_BETWEEN_TAPS) return;
-    if (!WantsTap()) return;
+    bool want = WantsTap(frame);
+    if (!want || frame - lastTapFrame_ < MIN_FRAMES_BETWEEN_TAPS) return;
     engine::Vec2 centre{engine::Screen::width() / 2.0f, engine::Screen::height() / 2.0f};
     engine::Input::QueuePointer(engine::PointerAction::Down, centre);
     engine::Input::QueuePointer(engine::PointerAction::Up, centre);
@@ -18,17 +359,56 @@ void Autopilot::BeforeFrame(long frame) {
     ++taps_;
 }
 
-bool Autopilot::WantsTap() const {
+bool Autopilot::WantsTap(long frame) {
     App::State state = App::GetState();
-    if (state == App::State::WaitForStart) return true;
-    if (state != App::State::Playing || !Bobble::i || !HoopSpawner::i) return false;
+    if (state == App::State::WaitForStart) {
+        hasPlan_ = false;
+        return true;
+    }
+    if (state != App::State::Playing || !Bobble::i || !Bobble::i->Body() || !HoopSpawner::i) {
+        hasPlan_ = false;
+        return false;
+    }
     IHoop* hoop = HoopSpawner::i->GetCurrentHoop();
-    if (!hoop) return false;
-    engine::Vec3 ball = Bobble::i->transform().position();
-    engine::Vec2 v = Bobble::i->Body() ? Bobble::i->Body()->velocity() : engine::Vec2{};
-    // Keep above the hoop until close, then let the ball drop in.
-    float hoopY = dynamic_cast<engine::Component*>(hoop)->transform().position().y;
-    float dx = hoop->GetX() - ball.x;
-    if (dx > 1.5f) return ball.y < hoopY + 1.0f && v.y < 0;
-    return false;
+    Ring ring;
+    if (!hoop || !ReadRing(hoop, ring)) {
+        hasPlan_ = false;
+        return false;
+    }
+    engine::Rigidbody2D& body = *Bobble::i->Body();
+    Flight f;
+    f.position = Bobble::i->transform().position().xy();
+    f.velocity = body.velocity();
+    f.gravity = engine::PhysicsWorld::Current().GetGravity().y;
+    f.drag = body.linearDrag();
+    f.step = engine::Time::fixedDeltaTime();
+    if (auto* shape = Bobble::i->gameObject().GetComponent<engine::CircleCollider2D>()) {
+        Vec2 scale = Bobble::i->transform().lossyScale();
+        f.radius = shape->radius * std::max(std::fabs(scale.x), std::fabs(scale.y));
+    }
+    if (GameCamera::i) {
+        f.groundY = FaceOf(GameCamera::i->ground, true);
+        f.ceilingY = FaceOf(GameCamera::i->ceiling, false);
+    }
+    f.scrollSpeed = TableValue("Scroll Speed", f.velocity.x);
+    f.flapForce = TableValue("Flap Force", 12.5f);
+
+    long since = frame - lastTapFrame_;
+    if (hasPlan_ && planHoop_ == hoop) {
+        long k = frame - planFrame_;
+        if (k >= 1 && k < plan_.length) {
+            Vec2 dp = f.position - plan_.position[size_t(k - 1)];
+            Vec2 dv = f.velocity - plan_.velocity[size_t(k - 1)];
+            if (dp.Length() < PLAN_TOLERANCE && dv.Length() < PLAN_TOLERANCE * 10) {
+                return plan_.tapAt[size_t(k)];
+            }
+        }
+    }
+    bool tap = Decide(f, ring, since, plan_, scratch_, hover_);
+        frame, int(tap), int(plan_.outcome), plan_.clearance, plan_.length, plan_.firstTap, f.position.x, f.position.y, f.velocity.x, f.velocity.y,
+        ring.passCentre.x, ring.passCentre.y, ring.passAxis.x, ring.passAxis.y, ring.passHalfSize.x, ring.passHalfSize.y, ring.missX, int(ring.slides), ring.parameter, ring.factor, HoverHeight(f, ring), int(hover_.outcome));
+    hasPlan_ = plan_.Passes();
+    planHoop_ = hoop;
+    planFrame_ = frame;
+    return tap;
 }

@@ -1,16 +1,88 @@
 #pragma once
+#include <array>
 
-// A bot that plays with taps only, as a person would: it reads the ball and
-// the hoop it must pass and decides, before each frame, whether to tap.
+#include "engine/Math.h"
+
+class IHoop;
+
+// A bot that plays with taps only, as a person would: before each frame it
+// reads the ball and the hoop it must pass and decides whether to tap.
+//
+// It looks ahead. It replays the ball's flight (gravity, drag, a tap setting
+// the velocity to the scroll speed and the flap force) against the ring's
+// rims, pass area and miss area, including a sliding ring's motion, for a
+// family of plans: "never tap again", and "keep hovering above the hoop, then
+// tap once more at step L and let the ball drop". It takes the plan that
+// goes through the ring with the most room to spare, and keeps hovering when
+// no plan gets through yet. A plan is followed as long as the ball flies as
+// predicted; any surprise (a rim, a new hoop) makes it plan again.
 class Autopilot {
 public:
     static constexpr long MIN_FRAMES_BETWEEN_TAPS = 4;
+    static constexpr int MAX_STEPS = 360;  // six seconds of look-ahead
+
+    // The ball and the rules of its flight.
+    struct Flight {
+        engine::Vec2 position, velocity;
+        float gravity = -40;      // vertical acceleration
+        float flapForce = 12.5f;  // vertical speed a tap gives
+        float scrollSpeed = 4;    // horizontal speed a tap gives
+        float drag = 0.05f;       // the body's linear drag
+        float step = 1 / 60.0f;   // one physics step, one frame
+        float radius = 0.5f;
+        float groundY = -10;      // the ground's top face
+        float ceilingY = 10;      // the ceiling's lower face
+    };
+
+    // The hoop in play, as its colliders stand for the coming physics step.
+    struct Ring {
+        engine::Vec2 rims[2];
+        float rimRadius = 0.13f;
+        engine::Vec2 passCentre, passAxis, passUp;  // axis and up are unit vectors
+        engine::Vec2 passHalfSize;                  // along axis, along up
+        float missX = 1e9f, missHalfWidth = 0.2f;   // the miss area, standing across the view
+        // A sliding ring moves by slide × (parameter change); the parameter
+        // runs at `factor` per second and turns back past ±bound.
+        bool slides = false;
+        engine::Vec2 slide;
+        float parameter = 0, factor = 0, bound = 0;
+    };
+
+    enum class Outcome { Pass, Ground, Ceiling, FromBelow, Missed, TooLong };
+
+    // One simulated course of action and where it leads.
+    struct Plan {
+        std::array<bool, MAX_STEPS> tapAt{};              // tap queued before step k
+        std::array<engine::Vec2, MAX_STEPS> position{};   // ball after step k
+        std::array<engine::Vec2, MAX_STEPS> velocity{};
+        int length = 0;            // steps simulated
+        Outcome outcome = Outcome::TooLong;
+        float clearance = -1e9f;   // closest approach to a rim, ball surface to rim surface
+        int firstTap = -1;
+        float Score() const;
+        bool Passes() const { return outcome == Outcome::Pass; }
+    };
+
     // Queues a tap for the coming frame when the bot wants one.
     void BeforeFrame(long frame);
     long taps() const { return taps_; }
 
+    // Plans the flight from `flight` through `ring`, `framesSinceTap` frames
+    // after the last tap, and says whether to tap before the next step.
+    // `chosen` receives the plan followed (its first step is the coming one).
+    static bool Decide(const Flight& flight, const Ring& ring, long framesSinceTap, Plan& chosen, Plan& scratch,
+                       Plan& hover);
+    // The height the ball keeps while the hoop is still out of reach.
+    static float HoverHeight(const Flight& flight, const Ring& ring);
+
 private:
-    bool WantsTap() const;
+    bool WantsTap(long frame);
+
     long lastTapFrame_ = -1000;
     long taps_ = 0;
+    // The plan being followed, and from which frame.
+    Plan plan_, scratch_, hover_;
+    const IHoop* planHoop_ = nullptr;
+    long planFrame_ = 0;
+    bool hasPlan_ = false;
 };
