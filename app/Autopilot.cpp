@@ -399,14 +399,10 @@ bool Autopilot::WantsTap(long frame) {
         if (k >= 1 && k < plan_.length) {
             Vec2 dp = f.position - plan_.position[size_t(k - 1)];
             Vec2 dv = f.velocity - plan_.velocity[size_t(k - 1)];
-            if (dp.Length() < PLAN_TOLERANCE && dv.Length() < PLAN_TOLERANCE * 10) {
-                return plan_.tapAt[size_t(k)];
-            }
+            if (dp.Length() < PLAN_TOLERANCE && dv.Length() < PLAN_TOLERANCE * 10) return plan_.tapAt[size_t(k)];
         }
     }
     bool tap = Decide(f, ring, since, plan_, scratch_, hover_);
-        frame, int(tap), int(plan_.outcome), plan_.clearance, plan_.length, plan_.firstTap, f.position.x, f.position.y, f.velocity.x, f.velocity.y,
-        ring.passCentre.x, ring.passCentre.y, ring.passAxis.x, ring.passAxis.y, ring.passHalfSize.x, ring.passHalfSize.y, ring.missX, int(ring.slides), ring.parameter, ring.factor, HoverHeight(f, ring), int(hover_.outcome));
     hasPlan_ = plan_.Passes();
     planHoop_ = hoop;
     planFrame_ = frame;
