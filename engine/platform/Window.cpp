@@ -31,6 +31,7 @@ struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool gles = false;
+    bool offscreen = false;
     bool quit = false;
     std::map<SDL_FingerID, int> fingers;
     std::vector<SDL_GameController*> controllers;
@@ -95,6 +96,7 @@ Window::Window(const WindowOptions& options) : impl_(std::make_unique<Impl>()) {
         impl_->window = window;
         impl_->context = context;
         impl_->gles = kind.gles;
+        impl_->offscreen = options.offscreen;
         break;
     }
     if (!impl_->window) {
@@ -223,5 +225,6 @@ bool Window::isGles() const { return impl_->gles; }
 int Window::drawableWidth() const { return int(impl_->Drawable().x); }
 int Window::drawableHeight() const { return int(impl_->Drawable().y); }
 void Window::Present() { SDL_GL_SwapWindow(impl_->window); }
+bool Window::visible() const { return !impl_->offscreen; }
 
 }  // namespace engine

@@ -55,6 +55,7 @@ public:
     int drawableWidth() const override;
     int drawableHeight() const override;
     void Present() override;
+    bool visible() const override;
 
 private:
     struct Impl;

@@ -262,7 +262,7 @@ void GlRenderer::RenderFrame(bool present) {
     d.finished = d.current;
     stats_.textureUploads = d.textures.uploads();
 
-    if (present) {
+    if (present && d.surface.visible()) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, d.targets[d.current].framebuffer());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);

@@ -17,7 +17,7 @@ class GraphicsSurface;
 //   3. runs the camera's enabled image filters, one full-screen pass each;
 //   4. draws the overlay layer in window pixels on top (before the filters
 //      when the camera's filterOverlay is set);
-//   5. shows the frame on the surface.
+//   5. shows the frame on the surface (an offscreen surface only keeps it).
 // Consecutive quads with the same texture and material are one draw call.
 // Add it to the Runtime as a system; it renders in the frame's render step.
 class GlRenderer : public FrameSystem {

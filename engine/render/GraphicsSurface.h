@@ -13,6 +13,9 @@ public:
     virtual int drawableWidth() const = 0;
     virtual int drawableHeight() const = 0;
     virtual void Present() = 0;
+    // False for an offscreen surface: nobody sees it, so frames are only
+    // kept for screenshots and never copied out to it.
+    virtual bool visible() const { return true; }
 };
 
 }  // namespace engine

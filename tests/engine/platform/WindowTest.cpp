@@ -67,6 +67,7 @@ TEST_F(WindowTest, SizeAndContext) {
     EXPECT_EQ(Screen::height(), 240);
     EXPECT_NE(window->GetProcAddress("glClear"), nullptr);
     EXPECT_FALSE(window->contextDescription().empty());
+    EXPECT_FALSE(window->visible());
     window->SetSize(200, 100);
     EXPECT_EQ(Screen::width(), 200);
     EXPECT_EQ(Screen::height(), 100);

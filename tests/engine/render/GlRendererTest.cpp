@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/render/GraphicsSurface.h"
 #include "engine/render/Material.h"
 #include "engine/render/NegativeFilter.h"
 #include "engine/render/PixelateFilter.h"
@@ -250,6 +251,32 @@ TEST_F(GlRendererTest, OverlayIsInWindowPixelsFromTheTopLeftAndAboveTheWorld) {
     EXPECT_TRUE(ColorNear(frame, 40, 24, {0, 1, 0}));
     EXPECT_TRUE(ColorNear(frame, 10, 25, {0, 1, 0}));
     RenderQueue::Unregister(&panel);
+}
+
+// The offscreen window as if it were on screen, counting the frames shown.
+struct ShownSurface : GraphicsSurface {
+    GraphicsSurface& inner;
+    int presented = 0;
+    explicit ShownSurface(GraphicsSurface& s) : inner(s) {}
+    void* GetProcAddress(const char* name) override { return inner.GetProcAddress(name); }
+    bool isGles() const override { return inner.isGles(); }
+    int drawableWidth() const override { return inner.drawableWidth(); }
+    int drawableHeight() const override { return inner.drawableHeight(); }
+    void Present() override { ++presented; inner.Present(); }
+};
+
+TEST_F(GlRendererTest, OnlyAVisibleSurfaceIsShownTheFrame) {
+    Box({0, 0}, {5, 10}, {0, 1, 1, 1});
+    ShownSurface shown(*window);
+    runtime.RemoveSystem(renderer.get());
+    renderer.reset();
+    renderer = std::make_unique<GlRenderer>(shown);
+    runtime.AddSystem(renderer.get());
+    runtime.Tick(1.0f / 60);
+    EXPECT_EQ(shown.presented, 1);
+    EXPECT_TRUE(ColorNear(renderer->ReadFrame(), 50, 100, {0, 1, 1}));
+    renderer->RenderFrame(false);
+    EXPECT_EQ(shown.presented, 1);
 }
 
 TEST_F(GlRendererTest, RenderStepOfTheFrameDrawsAndPresents) {
