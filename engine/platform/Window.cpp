@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/Haptics.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/render/Screen.h"
@@ -107,9 +108,15 @@ Window::Window(const WindowOptions& options) : impl_(std::make_unique<Impl>()) {
     if (SDL_GL_SetSwapInterval(options.vsync && !options.offscreen ? 1 : 0) != 0 && options.vsync)
         Log::Debug(std::string("no vsync: ") + SDL_GetError());
     impl_->UpdateScreen();
+    // The standard vibration: a short rumble of the first game controller, if any.
+    Impl* impl = impl_.get();
+    Haptics::SetBackend([impl] {
+        if (!impl->controllers.empty()) SDL_GameControllerRumble(impl->controllers.front(), 0xC000, 0xC000, 200);
+    });
 }
 
 Window::~Window() {
+    Haptics::SetBackend(nullptr);
     for (SDL_GameController* c : impl_->controllers) SDL_GameControllerClose(c);
     if (impl_->context) SDL_GL_DeleteContext(impl_->context);
     if (impl_->window) SDL_DestroyWindow(impl_->window);

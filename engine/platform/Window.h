@@ -27,6 +27,7 @@ struct WindowOptions {
 //   - F11: toggles fullscreen (not passed on);
 //   - focus lost/gained (also the app going to the background): Input focus;
 //   - size changes: Screen::SetSize with the drawable size.
+// While it exists, Haptics::Vibrate rumbles the first game controller.
 class Window : public GraphicsSurface {
 public:
     // Throws std::runtime_error (with SDL's reason) when the window or a

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/Haptics.h"
 #include "engine/Input.h"
 #include "engine/Runtime.h"
 #include "engine/platform/DataFolder.h"
@@ -152,6 +153,15 @@ TEST_F(WindowTest, EscapeKeysAndFocusAreReported) {
     Push(back);
     Frame();
     EXPECT_TRUE(Input::FocusLost());
+}
+
+TEST_F(WindowTest, VibrationWithoutAControllerIsOnlyCounted) {
+    uint64_t before = Haptics::Count();
+    Haptics::Vibrate();
+    EXPECT_EQ(Haptics::Count(), before + 1);
+    window.reset();  // the rumble goes with the window
+    Haptics::Vibrate();
+    EXPECT_EQ(Haptics::Count(), before + 2);
 }
 
 TEST_F(WindowTest, QuitEndsThePump) {
