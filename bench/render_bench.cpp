@@ -1,11 +1,14 @@
 // Render time per frame at 540 x 960: the demo scene (sky, ground, the winged
-// ball on fire, three hoops, a particle burst) and a crowd of sprites, each
-// with and without the image filters. A frame is timed until the GL has
-// finished it.
+// ball on fire, three hoops, a particle burst, a marked-up text) with 0, 1 or
+// 2 image filters, and a crowd of sprites over it. A frame is timed until the
+// GL has finished it. The window is offscreen, so frames are not copied out
+// to it. "allocs/frame" counts the C++ allocations of a frame (goal: none).
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <new>
 
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -14,6 +17,21 @@
 #include "engine/render/NegativeFilter.h"
 #include "engine/render/PixelateFilter.h"
 #include "tests/engine/render/DemoScene.h"
+
+namespace {
+std::atomic<uint64_t> g_allocations{0};
+}
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -42,10 +60,13 @@ struct Stage {
         if (renderer) runtime.RemoveSystem(renderer.get());
     }
     void Time(benchmark::State& state) {
+        uint64_t frames = 0, before = g_allocations.load();
         for (auto _ : state) {
             renderer->RenderFrame(true);
             renderer->Finish();
+            ++frames;
         }
+        state.counters["allocs/frame"] = double(g_allocations.load() - before) / double(frames ? frames : 1);
         state.counters["quads"] = double(renderer->stats().worldQuads + renderer->stats().overlayQuads);
         state.counters["draws"] = double(renderer->stats().drawCalls);
     }

@@ -20,6 +20,7 @@ class GraphicsSurface;
 //   5. shows the frame on the surface (an offscreen surface only keeps it).
 // Consecutive quads with the same texture and material are one draw call.
 // Add it to the Runtime as a system; it renders in the frame's render step.
+// Destroy it before the surface, while its GL context still exists.
 class GlRenderer : public FrameSystem {
 public:
     // The surface's context must be current. Throws std::runtime_error when
