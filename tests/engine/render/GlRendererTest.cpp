@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/Log.h"
 #include "engine/render/GraphicsSurface.h"
 #include "engine/render/Material.h"
 #include "engine/render/NegativeFilter.h"
@@ -233,6 +234,32 @@ TEST_F(GlRendererTest, UnsetParametersDoNotLeakFromTheMaterialBefore) {
     Image frame = Frame();
     EXPECT_TRUE(ColorNear(frame, Px(-1.5f), Py(0), {0, 0, 0}));
     EXPECT_TRUE(ColorNear(frame, Px(1.5f), Py(0), {1, 1, 1}));
+}
+
+TEST_F(GlRendererTest, MaterialMainTexReplacesTheQuadTextureAndUnknownShadersDrawPlain) {
+    Image red(1, 1), green(1, 1);
+    red.rgba = {255, 0, 0, 255};
+    green.rgba = {0, 255, 0, 255};
+    TextureId redId = Textures::Add("red", red), greenId = Textures::Add("green", green);
+    auto& particle = GameObject::Create("p")->AddComponent<SpriteRenderer>(Sprite::FromTexture(redId, 0.5f));
+    particle.transform().localPosition = {-1.5f, 0, 0};
+    particle.material = std::make_shared<Material>("Particle");
+    particle.material->SetTexture("_MainTex", greenId);
+    auto& odd = GameObject::Create("q")->AddComponent<SpriteRenderer>(Sprite::FromTexture(redId, 0.5f));
+    odd.transform().localPosition = {1.5f, 0, 0};
+    odd.material = std::make_shared<Material>("NoSuchShader");
+    Log::Clear();
+    Image frame = Frame();
+    EXPECT_TRUE(ColorNear(frame, Px(-1.5f), Py(0), {0, 1, 0}));
+    EXPECT_TRUE(ColorNear(frame, Px(1.5f), Py(0), {1, 0, 0}));
+    EXPECT_TRUE(Log::Contains(LogLevel::Warning, "NoSuchShader"));
+}
+
+TEST_F(GlRendererTest, AdditiveMaterialAddsLight) {
+    camera->backgroundColor = {0.25f, 0.25f, 0.25f, 1};
+    auto& glow = Box({0, 0}, {2, 2}, {0.5f, 0.25f, 0, 1});
+    glow.material = std::make_shared<Material>("Particle", BlendMode::Additive);
+    EXPECT_TRUE(ColorNear(Frame(), Px(0), Py(0), {0.75f, 0.5f, 0.25f}));
 }
 
 TEST_F(GlRendererTest, OverlayIsInWindowPixelsFromTheTopLeftAndAboveTheWorld) {
