@@ -11,6 +11,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/TextInput.h"
 
 namespace engine {
 namespace {
@@ -34,6 +35,7 @@ struct Window::Impl {
     bool gles = false;
     bool offscreen = false;
     bool quit = false;
+    bool typing = false;  // system text input is on for a focused text field
     std::map<SDL_FingerID, int> fingers;
     std::vector<SDL_GameController*> controllers;
 
@@ -66,9 +68,16 @@ struct Window::Impl {
 };
 
 Window::Window(const WindowOptions& options) : impl_(std::make_unique<Impl>()) {
+    // The offscreen driver is asked for only while this window starts video.
+    const char* previousDriver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    std::string savedDriver = previousDriver ? previousDriver : "";
     if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
-        throw std::runtime_error(std::string("SDL video does not start: ") + SDL_GetError());
+    int started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+    if (options.offscreen) {
+        if (previousDriver) SDL_SetHint(SDL_HINT_VIDEODRIVER, savedDriver.c_str());
+        else SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    }
+    if (started != 0) throw std::runtime_error(std::string("SDL video does not start: ") + SDL_GetError());
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
@@ -105,6 +114,7 @@ Window::Window(const WindowOptions& options) : impl_(std::make_unique<Impl>()) {
         throw std::runtime_error("no OpenGL context:" + reasons);
     }
     SDL_GL_MakeCurrent(impl_->window, impl_->context);
+    SDL_StopTextInput();  // on only while a text field has focus
     if (SDL_GL_SetSwapInterval(options.vsync && !options.offscreen ? 1 : 0) != 0 && options.vsync)
         Log::Debug(std::string("no vsync: ") + SDL_GetError());
     impl_->UpdateScreen();
@@ -124,6 +134,14 @@ Window::~Window() {
 }
 
 bool Window::PumpEvents() {
+    // Typing is collected only while a text field has focus; otherwise the
+    // keys are the game's (Space is a tap).
+    bool wanted = TextInput::Wanted();
+    if (wanted != impl_->typing) {
+        impl_->typing = wanted;
+        if (wanted) SDL_StartTextInput();
+        else SDL_StopTextInput();
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) impl_->Handle(e, *this);
     return !impl_->quit;
@@ -163,11 +181,17 @@ void Window::Impl::Handle(const SDL_Event& e, Window& owner) {
             if (e.type == SDL_FINGERUP) fingers.erase(e.tfinger.fingerId);
             break;
         }
+        case SDL_TEXTINPUT:
+            if (typing) TextInput::QueueText(e.text.text);
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             bool down = e.type == SDL_KEYDOWN;
             SDL_Keycode key = e.key.keysym.sym;
-            if (key == SDLK_SPACE) {
+            if (typing && down && (key == SDLK_BACKSPACE || key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
+                TextInput::QueueEdit(key == SDLK_BACKSPACE ? TextEdit::Backspace : TextEdit::Submit);
+            } else if (key == SDLK_SPACE) {
+                if (typing) break;  // a space typed into the field
                 if (!e.key.repeat)
                     Input::QueuePointer(down ? PointerAction::Down : PointerAction::Up, Centre(), KEYBOARD_POINTER);
             } else if (down && !e.key.repeat) {

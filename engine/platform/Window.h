@@ -25,6 +25,8 @@ struct WindowOptions {
 //     release) at the centre of the window;
 //   - Escape, the Android back key and a controller's Start: key "Escape";
 //   - F11: toggles fullscreen (not passed on);
+//   - while a text field has focus (TextInput::Wanted): typed text, Backspace
+//     and Enter go to TextInput, and Space types instead of tapping;
 //   - focus lost/gained (also the app going to the background): Input focus;
 //   - size changes: Screen::SetSize with the drawable size.
 // While it exists, Haptics::Vibrate rumbles the first game controller.

@@ -5,15 +5,20 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
+#include "engine/GameObject.h"
 #include "engine/Haptics.h"
 #include "engine/Input.h"
 #include "engine/Runtime.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/TextInput.h"
+#include "engine/ui/UiInputField.h"
+#include "engine/ui/UiRect.h"
 
 using namespace engine;
 
@@ -162,6 +167,41 @@ TEST_F(WindowTest, VibrationWithoutAControllerIsOnlyCounted) {
     window.reset();  // the rumble goes with the window
     Haptics::Vibrate();
     EXPECT_EQ(Haptics::Count(), before + 2);
+}
+
+TEST_F(WindowTest, TypingGoesToAFocusedTextFieldOnly) {
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "%s", "h\xc3\xa9");
+    Push(text);
+    Push(Key(SDL_KEYDOWN, SDLK_BACKSPACE));
+    Frame();
+    EXPECT_TRUE(TextInput::Take().empty());
+
+    GameObject* o = GameObject::Create("Field");
+    o->AddComponent<UiRect>();
+    auto& field = o->AddComponent<UiInputField>();
+    field.Focus();
+    Frame();  // the window notices the focus and turns typing on
+    Push(text);
+    Push(Key(SDL_KEYDOWN, SDLK_BACKSPACE));
+    Push(Key(SDL_KEYDOWN, SDLK_SPACE));
+    Push(Key(SDL_KEYUP, SDLK_SPACE));
+    Push(Key(SDL_KEYDOWN, SDLK_RETURN));
+    Frame();
+    std::vector<TextInputEvent> typed = TextInput::Take();
+    ASSERT_EQ(typed.size(), 3u);
+    EXPECT_EQ(typed[0].text, "h\xc3\xa9");
+    EXPECT_TRUE(typed[1].isEdit);
+    EXPECT_EQ(typed[1].edit, TextEdit::Backspace);
+    EXPECT_EQ(typed[2].edit, TextEdit::Submit);
+    EXPECT_TRUE(Input::Pointers().empty());  // Space typed, no tap
+
+    field.Unfocus();
+    Frame();
+    Push(Key(SDL_KEYDOWN, SDLK_SPACE));
+    Frame();
+    EXPECT_EQ(Input::Pointers().size(), 1u);
 }
 
 TEST_F(WindowTest, QuitEndsThePump) {
