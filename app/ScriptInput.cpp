@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UiEventSystem.h"
+#include "publisher/Calyx.h"
 
 void FeedScriptLine(const ScriptLine& line) {
     engine::Vec2 centre{engine::Screen::width() / 2.0f, engine::Screen::height() / 2.0f};
@@ -24,8 +25,8 @@ void FeedScriptLine(const ScriptLine& line) {
             break;
         }
         case ScriptLine::Kind::Video:
-            engine::Log::Warning("script line " + std::to_string(line.lineNumber) + ": \"" + line.argument +
-                                 "\" needs the interface pages, which are not built yet");
+            // Ends the video on screen this way, or else the next one shown.
+            Calyx::SetNextVideoOutcome(line.argument == "finish");
             break;
     }
 }

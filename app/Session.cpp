@@ -22,6 +22,7 @@
 #include "engine/store/OpenStore.h"
 #include "engine/store/Store.h"
 #include "engine/ui/UiEventSystem.h"
+#include "publisher/Calyx.h"
 #include "run/DifficultyTable.h"
 #include "run/Stats.h"
 
@@ -88,6 +89,7 @@ int Session::Start() {
     engine::Random::Seed(seed);
 
     runtime_ = std::make_unique<engine::Runtime>();
+    if (options_.noVideo) Calyx::SetVideoAvailable(false);
     Translator::LoadFrom("<language/>", "english");  // the real table is loaded by the game at start
     std::string dataDir = options_.dataDir;
     if (dataDir.empty() && !options_.headless) dataDir = DefaultDataDir();

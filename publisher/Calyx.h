@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -34,14 +35,34 @@ public:
     static bool IsCrossPromoShown() { return crossPromoShown; }
     static bool IsGDPRBannerShown() { return gdprBannerShown; }
 
+    // Rewarded videos: our own short card (RewardedVideoCard), not an advert.
+    // Available when the setting allows it and the scene has a card that is
+    // free. The completion runs exactly once, on the main thread, with true
+    // only when the video was watched to its end; with no video to show it
+    // runs at once with false.
+    using VideoCompletion = std::function<void(bool finished)>;
+    static bool IsRewardedVideoAvailable();
+    static void ShowRewardedVideo(VideoCompletion onComplete);
+    // --no-video turns videos off for the whole run of the program.
+    static void SetVideoAvailable(bool available);
+    // Decides how the video on screen ends, or else the next one shown
+    // (headless scripts: "video finish" / "video abort").
+    static void SetNextVideoOutcome(bool finished);
+    static int VideosShown() { return videosShown; }
+
     static int GamesStarted() { return gamesStarted; }
     static int GamesFinished() { return gamesFinished; }
 
 private:
+    static void ResetOnShutdown();
+
     static inline Calyx* current = nullptr;
     static inline std::optional<std::string> cohort;
     static inline int gamesStarted = 0;
     static inline int gamesFinished = 0;
     static inline bool crossPromoShown = false;
     static inline bool gdprBannerShown = false;
+    static inline bool videoAvailable = true;
+    static inline std::optional<bool> nextVideoOutcome;
+    static inline int videosShown = 0;
 };
