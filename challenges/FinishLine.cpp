@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "run/HoopSpawner.h"
+#include "ui/GamePage.h"
 
 void FinishLine::OnCreate() {
     Neuron::OnCreate();
@@ -51,7 +52,7 @@ void FinishLine::NextIsNotSwish() {
 void FinishLine::OnGameOver(GameOverType type) {
     if (type != GameOverType::Success) return;
     StartRoutine(Celebrate());
-    if (showEventText) showEventText(Translator::Translate("CHALLENGE COMPLETE!"), {0, 0.67f, 1, 1});
+    if (GamePage::i) GamePage::i->PlayEventText(Translator::Translate("CHALLENGE COMPLETE!"), {0, 0.67f, 1, 1});
 }
 
 engine::Routine FinishLine::Celebrate() {

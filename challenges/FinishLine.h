@@ -20,8 +20,6 @@ class FinishLine : public Singleton<FinishLine> {
 public:
     std::vector<engine::SpriteRenderer*> lines;
     std::vector<engine::ParticleSystem*> particles;
-    // Shows a short text over the run (the game page takes it).
-    static inline std::function<void(const std::string&, engine::Color)> showEventText;
 
     void OnCreate() override;
     GameOverType GetGameOverType() const;

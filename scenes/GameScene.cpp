@@ -20,7 +20,6 @@
 #include "scenes/RunLayout.h"
 #include "scenes/ScrollingStrip.h"
 #include "skins/SkinUnlocks.h"
-#include "ui/PlayDriver.h"
 
 using engine::GameObject;
 using engine::SpriteRenderer;
@@ -132,6 +131,5 @@ void BuildGameScene(const SceneSettings& settings) {
     GameObject* spawner = GameObject::Create("HoopSpawner");
     spawner->transform().localPosition = {-6, 0, 0};
     spawner->AddComponent<HoopSpawner>();
-    GameObject::Create("PlayDriver")->AddComponent<PlayDriver>();
     BuildInterface();
 }

@@ -3,6 +3,8 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiRect.h"
+#include "scenes/GamePagesScene.h"
+#include "scenes/MenuPagesScene.h"
 
 using engine::GameObject;
 
@@ -11,5 +13,7 @@ GameObject& BuildInterface() {
     canvas->AddComponent<engine::Canvas>().sortingOrder = 0;
     // Pages are added here from back to front; the page builders live in
     // their own files (in-game pages, menu pages, game-over pages).
+    BuildGamePages(*canvas);
+    BuildMenuPages(*canvas);
     return *canvas;
 }

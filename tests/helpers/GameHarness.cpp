@@ -1,10 +1,14 @@
 #include "tests/helpers/GameHarness.h"
 
+#include <stdexcept>
+
+#include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Random.h"
 #include "engine/render/Screen.h"
 #include "run/DifficultyTable.h"
 #include "scenes/Scenes.h"
+#include "ui/MenuPage.h"
 
 GameHarness::GameHarness(uint64_t seed, std::optional<std::vector<MinMaxParameter>> difficulty) {
     engine::Random::Seed(seed);
@@ -29,6 +33,19 @@ void GameHarness::Tap() {
     engine::Input::QueuePointer(engine::PointerAction::Down, centre);
     engine::Input::QueuePointer(engine::PointerAction::Up, centre);
 }
+
+bool GameHarness::Click(const std::string& path) {
+    engine::GameObject* widget = engine::GameObject::Find(path);
+    return widget && engine::UiEventSystem::ClickAt(*widget);
+}
+
+void GameHarness::PressPlay() {
+    TickUntil([] { return MenuPage::i && MenuPage::i->IsVisible() && !MenuPage::i->IsSliding(); }, 240);
+    if (!Click("MenuPage/MainMenuPage/Play")) throw std::runtime_error("no play button on the menu");
+    Tick();
+}
+
+void GameHarness::DeclineContinue() { Neuron::GameOver(GameOverType::Fail); }
 
 int GameHarness::Count(Neuron::Event e) const {
     int n = 0;

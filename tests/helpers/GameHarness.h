@@ -26,6 +26,14 @@ public:
 
     void Tick(int frames = 1);
     void Tap();  // a press at the centre of the screen in the next frame
+    // A press and release on the widget at `path` (e.g. "MenuPage/MainMenuPage/Play")
+    // in the next frame; false when there is no such widget.
+    bool Click(const std::string& path);
+    // Waits for the menu to come to rest, presses its play button and runs
+    // that frame: the new run then waits for its first press.
+    void PressPlay();
+    // What declining the continue offer ends in: the run fails for good.
+    void DeclineContinue();
     // Ticks until the predicate holds or `maxFrames` pass; returns whether it held.
     template <class F>
     bool TickUntil(F&& predicate, int maxFrames = 600) {

@@ -13,7 +13,6 @@
 #include "run/HoopSpawner.h"
 #include "run/StaticHoop.h"
 #include "run/Stats.h"
-#include "ui/PlayDriver.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -33,7 +32,7 @@ protected:
     RunScenario() : game(7, EasyTable()) {}
 
     void StartPlaying() {
-        game.Tick();  // the driver starts a run on the menu
+        game.PressPlay();
         ASSERT_EQ(App::GetState(), App::State::WaitForStart);
         game.Tap();
         game.Tick();
@@ -61,6 +60,7 @@ protected:
 };
 
 TEST_F(RunScenario, HoopsAreLaidOutFromXThreeNineUnitsApart) {
+    game.PressPlay();
     game.Tick(10);  // one hoop a frame until the view is filled
     const auto& hoops = HoopSpawner::i->Hoops();
     ASSERT_GE(hoops.size(), 2u);
@@ -87,7 +87,6 @@ TEST_F(RunScenario, PlainSwishSwishSwishPlainSwishScoresThirteen) {
 }
 
 TEST_F(RunScenario, EnteringARingFromBelowEndsTheRun) {
-    PlayDriver::i->declineContinue = false;
     StartPlaying();
     Vec3 ring = Ring()->transform().position();
     PutBall({ring.x, ring.y - 1.6f}, {0, 14});
@@ -97,14 +96,12 @@ TEST_F(RunScenario, EnteringARingFromBelowEndsTheRun) {
 }
 
 TEST_F(RunScenario, TouchingTheGroundEndsTheRun) {
-    PlayDriver::i->declineContinue = false;
     StartPlaying();
     PutBall({-3, -8}, {0, -5});
     ASSERT_TRUE(game.TickUntil([] { return App::GetState() == App::State::GameOver; }, 60));
 }
 
 TEST_F(RunScenario, FallingIntoTheMissAreaEndsTheRun) {
-    PlayDriver::i->declineContinue = false;
     StartPlaying();
     Vec3 ring = Ring()->transform().position();
     PutBall({ring.x + 2.5f, ring.y + 3}, {6, 0});
@@ -125,7 +122,6 @@ TEST_F(RunScenario, DippingIntoARingAndRisingOutIsNothing) {
 }
 
 TEST_F(RunScenario, AFailureWaitsForAContinueThatPutsTheBallNineUnitsBeforeTheHoop) {
-    PlayDriver::i->declineContinue = false;
     StartPlaying();
     ASSERT_TRUE(Drop());
     float failedHoopX = HoopSpawner::i->GetCurrentHoop()->GetX();
@@ -151,8 +147,7 @@ TEST(RunCameraTest, GlidesSixAndAQuarterUnitsAfterARunAtScrollSpeedFive) {
     GameHarness game(3, GameHarness::ShippedTableWith({GameHarness::Fixed("Scroll Speed", 5),
                                                         GameHarness::Fixed("Gravity", 0),
                                                         GameHarness::Fixed("Flap Force", 0)}));
-    PlayDriver::i->declineContinue = false;
-    game.Tick();
+    game.PressPlay();
     game.Tap();
     game.Tick(40);  // flying level at 5 units a second, well before the first hoop
     float before = GameCamera::i->transform().position().x;
@@ -163,8 +158,7 @@ TEST(RunCameraTest, GlidesSixAndAQuarterUnitsAfterARunAtScrollSpeedFive) {
 
 TEST(RunCameraTest, AGameOverBeforeAnyFrameOfPlayDoesNotGlide) {
     GameHarness game(3);
-    PlayDriver::i->declineContinue = false;
-    game.Tick();
+    game.PressPlay();
     float before = GameCamera::i->transform().position().x;
     Neuron::StartGame();
     Neuron::GameOver(GameOverType::CanContinue);
@@ -218,9 +212,12 @@ TEST(RunPoolTest, HoopObjectsStayBoundedOverAHundredRuns) {
     GameHarness game(11);
     size_t objectsAfterFirst = 0;
     for (int run = 0; run < 100; ++run) {
-        game.Tick();  // the driver starts the run
+        game.PressPlay();
         game.Tap();
-        game.Tick(90);  // falls to the ground: game over, back to the menu
+        // Falls to the ground; the offer to go on is declined: back to the menu.
+        ASSERT_TRUE(game.TickUntil([] { return App::GetState() == App::State::GameOver; }, 120));
+        game.DeclineContinue();
+        ASSERT_EQ(App::GetState(), App::State::Menu);
         if (run == 0) objectsAfterFirst = game.runtime.objects().size();
     }
     EXPECT_GE(game.Count(E::NewGame), 100);

@@ -1,0 +1,158 @@
+#include "scenes/GamePagesScene.h"
+
+#include <string>
+
+#include "core/TextTraduction.h"
+#include "engine/GameObject.h"
+#include "engine/anim/ObjectAnimation.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiGroup.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiText.h"
+#include "scenes/Art.h"
+#include "ui/GamePage.h"
+#include "ui/PausePage.h"
+#include "ui/TutorialPage.h"
+
+using engine::GameObject;
+using engine::Vec2;
+
+namespace {
+
+constexpr engine::Color WHITE{1, 1, 1, 1};
+constexpr engine::Color TEXT_SHADOW{0.05f, 0.12f, 0.25f, 0.35f};
+// Top-left corner, clear of the score at the top centre.
+constexpr Vec2 CORNER_BUTTON_POSITION{120, -130};
+constexpr Vec2 CORNER_BUTTON_SIZE{150, 150};
+
+GameObject* Widget(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size) {
+    GameObject* o = GameObject::Create(name, parent);
+    auto& rect = o->AddComponent<engine::UiRect>();
+    rect.SetAnchors(anchor, anchor);
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return o;
+}
+
+GameObject* FullScreen(const std::string& name, GameObject* parent) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->AddComponent<engine::UiRect>().Stretch();
+    o->AddComponent<engine::UiGroup>();
+    return o;
+}
+
+engine::UiText& Text(GameObject* o, const std::string& text, float size, engine::FontStyle style,
+                     engine::Color color) {
+    auto& t = o->AddComponent<engine::UiText>();
+    t.text = text;
+    t.fontSize = size;
+    t.fontStyle = style;
+    t.alignment = engine::TextAlignment::MiddleCenter;
+    t.color = color;
+    t.raycastTarget = false;
+    return t;
+}
+
+// A fixed text in the player's language, in white over a soft shadow.
+GameObject* Caption(const std::string& name, GameObject* parent, const std::string& text, Vec2 position,
+                    Vec2 size, float fontSize, bool caps = true) {
+    GameObject* caption = Widget(name, parent, {0.5f, 0.5f}, position, size);
+    for (bool shadow : {true, false}) {
+        GameObject* o = GameObject::Create(shadow ? "Shadow" : "Text", caption);
+        auto& rect = o->AddComponent<engine::UiRect>();
+        rect.Stretch();
+        if (shadow) rect.anchoredPosition = {0, -fontSize * 0.07f};
+        Text(o, text, fontSize, engine::FontStyle::Bold, shadow ? TEXT_SHADOW : WHITE);
+        o->AddComponent<TextTraduction>().caps = caps;
+    }
+    return caption;
+}
+
+engine::UiImage& Icon(GameObject* o, const char* picture) {
+    auto& image = o->AddComponent<engine::UiImage>();
+    image.sprite = art::SpriteOf(picture, 1);
+    image.preserveAspect = true;
+    return image;
+}
+
+// The chain announcement pops in, holds, and fades away.
+engine::AnimationClip Announcement() {
+    engine::AnimationClip clip;
+    clip.name = "Announce";
+    clip.localScale.Add(0, {0.2f, 0.2f, 1})
+        .Add(0.18f, {1.15f, 1.15f, 1}, engine::Ease::Out)
+        .Add(0.3f, {1, 1, 1}, engine::Ease::InOut);
+    clip.alpha.Add(0, 1).Add(0.9f, 1).Add(1.3f, 0, engine::Ease::In);
+    return clip;
+}
+
+// A gentle beat that draws the eye to the hint.
+engine::AnimationClip Pulse() {
+    engine::AnimationClip clip;
+    clip.name = "Pulse";
+    clip.wrap = engine::WrapMode::Loop;
+    clip.localScale.Add(0, {1, 1, 1}).Add(0.6f, {1.08f, 1.08f, 1}, engine::Ease::InOut).Add(1.2f, {1, 1, 1},
+                                                                                         engine::Ease::InOut);
+    return clip;
+}
+
+void BuildGamePage(GameObject& canvas) {
+    GameObject* o = FullScreen("GamePage", &canvas);
+    o->AddComponent<engine::AudioSource>("whistle", 0.7f);
+    auto& page = o->AddComponent<GamePage>();
+
+    GameObject* pause = Widget("PauseButton", o, {0, 1}, CORNER_BUTTON_POSITION, CORNER_BUTTON_SIZE);
+    pause->AddComponent<engine::UiGroup>();
+    Icon(pause, "iconPause");
+    page.pauseButton = &pause->AddComponent<engine::UiButton>();
+
+    // The running score sits at the top centre, on its own page.
+
+    GameObject* event = Widget("EventText", o, {0.5f, 0.5f}, {0, 430}, {1000, 320});
+    page.eventText = &Text(event, "", 120, engine::FontStyle::Bold, WHITE);
+    page.eventText->lineSpacing = 0.95f;
+    event->AddComponent<engine::ObjectAnimation>().AddClip(Announcement());
+
+    GameObject* sounds = GameObject::Create("SwishSounds", o);
+    const char* clips[] = {"swish1", "swish2", "swish3"};
+    for (int k = 0; k < 3; ++k)
+        page.swishSounds[size_t(k)] =
+            &GameObject::Create(std::string("Level ") + std::to_string(k + 2), sounds)
+                 ->AddComponent<engine::AudioSource>(clips[k], 0.8f);
+    page.additionalSwishSound =
+        &GameObject::Create("Level 4 Extra", sounds)->AddComponent<engine::AudioSource>("swish4", 0.8f);
+}
+
+void BuildTutorialPage(GameObject& canvas) {
+    GameObject* o = FullScreen("TutorialPage", &canvas);
+    o->AddComponent<TutorialPage>();
+    GameObject* hint = Caption("Hint", o, "TAP TO FLAP", {0, -330}, {1000, 150}, 100);
+    auto& beat = hint->AddComponent<engine::ObjectAnimation>();
+    beat.AddClip(Pulse());
+    beat.playOnAwake = true;
+    Caption("Goal", o, "Drop the ball through the hoops!", {0, -460}, {1000, 100}, 54, false);
+}
+
+void BuildPausePage(GameObject& canvas) {
+    GameObject* o = FullScreen("PausePage", &canvas);
+    // The veil is what a press lands on.
+    o->AddComponent<engine::UiImage>().color = {0.04f, 0.10f, 0.22f, 0.55f};
+    auto& page = o->AddComponent<PausePage>();
+    Caption("Title", o, "PAUSED", {0, 140}, {1000, 180}, 140);
+    Caption("Hint", o, "TAP TO RESUME", {0, -10}, {1000, 100}, 64);
+    // Where the pause button was, the run's resume mark. A press on it is a
+    // press on the page. The sound and vibration buttons go in the top-right corner.
+    GameObject* resume = Widget("PauseButton", o, {0, 1}, CORNER_BUTTON_POSITION, CORNER_BUTTON_SIZE);
+    Icon(resume, "iconPlay");
+    page.pauseButton = resume->GetComponent<engine::UiRect>();
+}
+
+}  // namespace
+
+void BuildGamePages(GameObject& canvas) {
+    BuildGamePage(canvas);
+    BuildTutorialPage(canvas);
+    BuildPausePage(canvas);
+}

@@ -1,0 +1,138 @@
+#include "ui/GamePage.h"
+
+#include "challenges/Challenge.h"
+#include "core/App.h"
+#include "core/Device.h"
+#include "core/Translator.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/anim/ObjectAnimation.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/UiText.h"
+#include "run/Bobble.h"
+#include "run/HoopSpawner.h"
+
+namespace {
+void PlaySound(engine::AudioSource* source) {
+    if (source) source->Play();
+}
+}  // namespace
+
+void GamePage::OnCreate() {
+    Page<GamePage>::OnCreate();
+    whistleSound = gameObject().GetComponent<engine::AudioSource>();
+    if (eventText) eventTextAnimation = eventText->gameObject().GetComponent<engine::ObjectAnimation>();
+    if (pauseButton) {
+        pauseButton->onClick.AddListener([] { Neuron::Pause(); });
+        pauseButtonGroup = pauseButton->gameObject().GetComponent<engine::UiGroup>();
+    }
+}
+
+bool GamePage::PressedThisFrame() const {
+    // Any pointer counts: the mouse, a touch, Space or a controller's button.
+    for (const auto& p : engine::Input::Pointers())
+        if (p.action == engine::PointerAction::Down) return true;
+    return false;
+}
+
+void GamePage::OnUpdate() {
+    if (!visible) return;
+    App::State state = App::GetState();
+    if (state == App::State::Playing && (engine::Input::FocusLost() || engine::Input::GetKeyDown("Escape"))) {
+        Neuron::Pause();
+        return;
+    }
+    // The press is read from the pointer, not from the widgets: a press on
+    // the pause button flaps like any other, and the pause follows its click.
+    if (!PressedThisFrame() || engine::Time::frameCount() == pressHandledFrame) return;
+    if (state == App::State::WaitForStart) {
+        Neuron::StartGame();
+        if (Bobble::i) Bobble::i->Flap();
+    } else if (state == App::State::Playing) {
+        if (Bobble::i) Bobble::i->Flap();
+    }
+}
+
+void GamePage::TryBackToMenu() { Neuron::BackToMenu(); }
+
+void GamePage::PlayEventText(const std::string& text, engine::Color color) {
+    if (!eventText) return;
+    eventText->text = UpperCase(text);
+    eventText->color = color;
+    if (eventTextAnimation) {
+        eventTextAnimation->Stop();
+        eventTextAnimation->Play();
+    }
+}
+
+void GamePage::ChangexXColor(int i, engine::Color c) { xXColors.at(size_t(i)) = c; }
+
+bool GamePage::IsPauseButtonShown() const { return pauseButtonGroup && pauseButtonGroup->blocksRaycasts; }
+
+void GamePage::ShowPauseButton(bool shown) {
+    if (pauseButtonGroup) pauseButtonGroup->SetShown(shown);
+}
+
+void GamePage::OnNewGame(Challenge* challenge) {
+    isLastChance = false;
+    currentChallenge = challenge;
+    PlaySound(whistleSound);
+    ShowPauseButton(false);
+    pressHandledFrame = engine::Time::frameCount();
+    Show();
+}
+
+void GamePage::OnStartGame() { ShowPauseButton(true); }
+
+void GamePage::OnPause() { ShowPauseButton(false); }
+
+void GamePage::OnUnpause() {
+    pressHandledFrame = engine::Time::frameCount();
+    ShowPauseButton(true);
+}
+
+void GamePage::OnContinue() {
+    isLastChance = true;
+    ShowPauseButton(true);
+}
+
+void GamePage::OnPassHoop(int32_t swish) {
+    if (swish < 2) return;
+    std::string swishText = Translator::Translate("swish!");
+    if (swish == 2) {
+        PlayEventText(swishText + "\nx2", xXColors[0]);
+        PlaySound(swishSounds[0]);
+    } else if (swish == 3) {
+        PlayEventText(swishText + "\nx3", xXColors[1]);
+        PlaySound(swishSounds[1]);
+    } else {
+        PlayEventText(swishText + "\nx" + std::to_string(swish), xXColors[2]);
+        PlaySound(additionalSwishSound);
+        PlaySound(swishSounds[2]);
+    }
+}
+
+void GamePage::OnGameOver(GameOverType type) {
+    ShowPauseButton(false);
+    switch (type) {
+        case GameOverType::Fail: {
+            bool challengeCannotGoOn =
+                currentChallenge &&
+                (!currentChallenge->hasContinue || !HoopSpawner::i || !HoopSpawner::i->GetCurrentHoop());
+            // A run that could go on has just had its offer declined (or
+            // there was none to make): close it now. Otherwise let the
+            // failure be seen first.
+            if (isLastChance || challengeCannotGoOn) Delay(BACK_TO_MENU_DELAY, [this] { TryBackToMenu(); });
+            else TryBackToMenu();
+            break;
+        }
+        case GameOverType::Success:
+            Delay(BACK_TO_MENU_AFTER_SUCCESS, [this] { TryBackToMenu(); });
+            Device::Vibrate(Vibration::Success);
+            break;
+        case GameOverType::CanContinue:
+            break;  // the continue offer takes over
+    }
+}
+
+void GamePage::OnBackToMenu() { Hide(); }

@@ -1,0 +1,22 @@
+#pragma once
+#include "ui/Page.h"
+
+namespace engine { class UiText; }
+
+// The menu's front page: the play button that starts an endless run, and the
+// best and last scores. While it is visible the publisher may show its
+// cross-promotion.
+class MainMenuPage : public Page<MainMenuPage> {
+public:
+    engine::UiText* bestScoreText = nullptr;  // set by the scene
+    engine::UiText* lastScoreText = nullptr;
+    engine::UiButton* playButton = nullptr;
+
+    void OnCreate() override;
+    void OnStart() override;
+    void Show() override;
+    void Hide() override;
+
+    void PlayGame();
+    void UpdateScoreTexts();
+};

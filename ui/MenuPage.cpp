@@ -1,0 +1,32 @@
+#include "ui/MenuPage.h"
+
+#include "engine/Time.h"
+#include "ui/MainMenuPage.h"
+
+void MenuPage::OnStart() {
+    isStart = true;
+    if (MainMenuPage::i) MainMenuPage::i->Show();
+    Show();
+    isStart = false;
+}
+
+void MenuPage::Show() {
+    if (!isStart && rect) rect->anchoredPosition.x = SLIDE_START_X;
+    sliding = true;
+    Page<MenuPage>::Show();
+}
+
+void MenuPage::OnUpdate() {
+    if (!sliding || !rect) return;
+    float x = rect->anchoredPosition.x * (1 - engine::Time::deltaTime() * SLIDE_SPEED);
+    if (x > -0.01f) {
+        rect->anchoredPosition.x = 0;
+        sliding = false;
+    } else {
+        rect->anchoredPosition.x = x;
+    }
+}
+
+void MenuPage::OnNewGame(Challenge*) { Hide(); }
+
+void MenuPage::OnBackToMenu() { Show(); }
