@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiRect.h"
+#include "scenes/GameOverPagesScene.h"
 #include "scenes/GamePagesScene.h"
 #include "scenes/MenuPagesScene.h"
 
@@ -15,5 +16,6 @@ GameObject& BuildInterface() {
     // their own files (in-game pages, menu pages, game-over pages).
     BuildGamePages(*canvas);
     BuildMenuPages(*canvas);
+    BuildGameOverPages(*canvas);
     return *canvas;
 }

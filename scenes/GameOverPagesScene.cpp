@@ -1,0 +1,367 @@
+#include "scenes/GameOverPagesScene.h"
+
+#include <map>
+#include <string>
+
+#include "core/TextTraduction.h"
+#include "engine/GameObject.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/ObjectAnimation.h"
+#include "engine/art/ArtRecipe.h"
+#include "engine/art/Rasterizer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Textures.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiGroup.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiText.h"
+#include "publisher/RewardedVideoCard.h"
+#include "scenes/Art.h"
+#include "scenes/RunLayout.h"
+#include "ui/BestScoreAnimation.h"
+#include "ui/ContinuePage.h"
+#include "ui/ScorePage.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::UiImage;
+using engine::UiRect;
+using engine::UiText;
+using engine::Vec2;
+
+namespace {
+
+// --- the pictures these pages draw, as recipes (white, so widgets tint them) ---
+
+const std::map<std::string, std::string>& Recipes() {
+    static const std::map<std::string, std::string> recipes = {
+        // A round button face.
+        {"offerDisc", R"(canvas 256 256
+group shadow=0,8,#00000040
+  circle 128 122 112 fill=#ffffff
+end
+)"},
+        // The countdown ring around it.
+        {"offerRing", R"(canvas 512 512
+circle 256 256 232 fill=none stroke=#ffffff width=36
+)"},
+        // A pill for banners, 4:1.
+        {"pill", R"(canvas 512 128
+group shadow=0,6,#00000038
+  roundrect 8 4 496 112 56 fill=#ffffff
+end
+)"},
+        // A card with round corners, 3:4.
+        {"videoCard", R"(canvas 384 512
+roundrect 0 0 384 512 40 fill=#ffffff
+)"},
+        // Rays of light behind a celebration.
+        {"rays", R"(canvas 512 512
+radial-gradient fade 256 256 256 0:#ffffff 0.35:#ffffffd0 1:#ffffff00
+group translate=256,256
+  polygon 0 0 -40 -256 40 -256 fill=fade
+  polygon 0 0 -40 -256 40 -256 fill=fade rotate=30
+  polygon 0 0 -40 -256 40 -256 fill=fade rotate=60
+  polygon 0 0 -40 -256 40 -256 fill=fade rotate=90
+  polygon 0 0 -40 -256 40 -256 fill=fade rotate=120
+  polygon 0 0 -40 -256 40 -256 fill=fade rotate=150
+  polygon 0 0 -40 -256 40 -256 fill=fade rotate=180
+  polygon 0 0 -40 -256 40 -256 fill=fade rotate=210
+  polygon 0 0 -40 -256 40 -256 fill=fade rotate=240
+  polygon 0 0 -40 -256 40 -256 fill=fade rotate=270
+  polygon 0 0 -40 -256 40 -256 fill=fade rotate=300
+  polygon 0 0 -40 -256 40 -256 fill=fade rotate=330
+end
+)"},
+        // A five-pointed star.
+        {"star", R"(canvas 128 128
+group shadow=0,5,#00000040
+  star 64 66 5 58 26 fill=#ffffff stroke=#ffffff width=6
+end
+)"},
+    };
+    return recipes;
+}
+
+void RegisterPictures() {
+    static std::map<std::string, engine::Image> drawn;
+    for (const auto& [name, recipe] : Recipes()) {
+        if (engine::Textures::Find(name)) continue;
+        auto it = drawn.find(name);
+        if (it == drawn.end()) it = drawn.emplace(name, engine::Rasterize(engine::ArtRecipe::Parse(recipe))).first;
+        engine::Textures::Add(name, it->second);
+    }
+}
+
+// --- colours ---
+constexpr Color WHITE{1, 1, 1, 1};
+constexpr Color INK{0.13f, 0.19f, 0.32f, 1};          // dark text on light panels
+constexpr Color SHADE{0.05f, 0.08f, 0.16f, 0.62f};    // dims the run behind the offer
+constexpr Color GREEN{0.18f, 0.78f, 0.36f, 1};         // the continue button
+constexpr Color CROSS_RED{0.93f, 0.24f, 0.22f, 1};
+constexpr Color GOLD{1.0f, 0.78f, 0.16f, 1};
+
+// --- widget helpers ---
+
+// A widget pinned at `position` from its parent's centre.
+GameObject* Widget(const std::string& name, GameObject* parent, Vec2 position, Vec2 size) {
+    GameObject* o = GameObject::Create(name, parent);
+    auto& rect = o->AddComponent<UiRect>();
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return o;
+}
+
+UiImage& Picture(GameObject* o, const std::string& picture, Color color, bool catchesPresses = false) {
+    auto& image = o->AddComponent<UiImage>();
+    if (!picture.empty()) image.sprite = art::SpriteOf(picture, 1);
+    image.color = color;
+    image.raycastTarget = catchesPresses;
+    return image;
+}
+
+// A fixed text of the interface, translated once (in capitals when `caps`).
+UiText& Label(GameObject* o, const std::string& text, float fontSize, Color color, bool caps, bool translated = true) {
+    auto& label = o->AddComponent<UiText>();
+    label.text = text;
+    label.fontSize = fontSize;
+    label.fontStyle = engine::FontStyle::Bold;
+    label.alignment = engine::TextAlignment::MiddleCenter;
+    label.color = color;
+    label.raycastTarget = false;
+    if (translated) o->AddComponent<TextTraduction>().caps = caps;
+    return label;
+}
+
+// A title with a soft drop shadow: the shadow is drawn first, the text over it.
+GameObject* ShadowedTitle(const std::string& name, GameObject* parent, Vec2 position, Vec2 size,
+                          const std::string& text, float fontSize) {
+    GameObject* title = Widget(name, parent, position, size);
+    GameObject* shadow = Widget("Shadow", title, {0, -8}, size);
+    Label(shadow, text, fontSize, {0, 0, 0, 0.28f}, true);
+    GameObject* face = Widget("Text", title, {0, 0}, size);
+    Label(face, text, fontSize, WHITE, true);
+    return title;
+}
+
+engine::AnimationClip FadeIn(const std::string& name, float seconds) {
+    engine::AnimationClip clip;
+    clip.name = name;
+    clip.alpha.Add(0, 0).Add(seconds, 1, engine::Ease::Out);
+    return clip;
+}
+
+engine::AnimationClip Pulse(const std::string& name, float seconds, float grow) {
+    engine::AnimationClip clip;
+    clip.name = name;
+    clip.wrap = engine::WrapMode::Loop;
+    clip.localScale.Add(0, {1, 1, 1})
+        .Add(seconds / 2, {grow, grow, 1}, engine::Ease::InOut)
+        .Add(seconds, {1, 1, 1}, engine::Ease::InOut);
+    return clip;
+}
+
+// --- the pages ---
+
+void BuildScorePage(GameObject* canvas) {
+    GameObject* page = GameObject::Create("ScorePage", canvas);
+    page->AddComponent<UiRect>().Stretch();
+    page->AddComponent<engine::UiGroup>();
+    page->AddComponent<engine::AudioSource>("fail", 0.9f);
+    auto& scorePage = page->AddComponent<ScorePage>();
+
+    // The score hangs from the top of the screen, the cross takes its place.
+    GameObject* score = GameObject::Create("Score", page);
+    auto& scoreRect = score->AddComponent<UiRect>();
+    scoreRect.SetAnchors({0.5f, 1}, {0.5f, 1});
+    scoreRect.pivot = {0.5f, 1};
+    scoreRect.anchoredPosition = {0, -150};
+    scoreRect.sizeDelta = {700, 230};
+    scorePage.score = &Label(score, "0", 200, WHITE, false, false);
+
+    GameObject* cross = GameObject::Create("Cross", page);
+    auto& crossRect = cross->AddComponent<UiRect>();
+    crossRect.SetAnchors({0.5f, 1}, {0.5f, 1});
+    crossRect.anchoredPosition = {0, -265};
+    crossRect.sizeDelta = {250, 250};
+    scorePage.cross = &Picture(cross, "iconCross", CROSS_RED);
+    auto& pop = cross->AddComponent<engine::ObjectAnimation>();
+    pop.AddClip(engine::AnimationClip::PopIn("Pop", 0.35f, 1.3f));
+    pop.playOnAwake = true;
+    cross->SetActive(false);
+}
+
+void BuildContinuePage(GameObject* canvas) {
+    GameObject* page = GameObject::Create("ContinuePage", canvas);
+    page->AddComponent<UiRect>().Stretch();
+    page->AddComponent<engine::UiGroup>();
+    // The shade catches every press that misses the button: a press declines.
+    Picture(page, "", SHADE, true);
+    page->AddComponent<engine::ObjectAnimation>().AddClip(FadeIn("Offer", 0.25f));
+    auto& offer = page->AddComponent<ContinuePage>();
+
+    offer.secondChance = ShadowedTitle("SecondChance", page, {0, 560}, {1040, 200}, "SECOND CHANCE?", 112);
+
+    // The countdown ring around the round continue button.
+    GameObject* countdown = Widget("Countdown", page, {0, 40}, {600, 600});
+    Picture(Widget("Track", countdown, {0, 0}, {600, 600}), "offerRing", {1, 1, 1, 0.22f});
+    auto& fill = Picture(Widget("Fill", countdown, {0, 0}, {600, 600}), "offerRing", WHITE);
+    fill.fillMethod = engine::FillMethod::Radial360;
+    fill.fillOrigin = engine::FillOrigin::Top;
+    fill.fillClockwise = true;
+    offer.fill = &fill;
+
+    GameObject* button = Widget("Continue", page, {0, 40}, {470, 470});
+    Picture(button, "offerDisc", GREEN, true);
+    button->AddComponent<engine::UiButton>().onClick.AddListener([] {
+        if (ContinuePage::i) ContinuePage::i->TryContinue();
+    });
+    auto& pulse = button->AddComponent<engine::ObjectAnimation>();
+    pulse.AddClip(Pulse("Pulse", 1.1f, 1.05f));
+    pulse.playOnAwake = true;
+    Picture(Widget("Icon", button, {14, 56}, {230, 230}), "iconPlay", WHITE);
+    Label(Widget("Label", button, {0, -112}, {440, 90}), "CONTINUE", 62, WHITE, true);
+
+    Label(Widget("WatchVideo", page, {0, -345}, {1000, 90}), "WATCH A VIDEO", 60, WHITE, true);
+    // Not a button: the whole shade declines; this only says so.
+    Label(Widget("NoThanks", page, {0, -690}, {900, 100}), "NO THANKS", 56, {1, 1, 1, 0.7f}, true);
+}
+
+void BuildBestScoreAnimation(GameObject* canvas) {
+    GameObject* banner = GameObject::Create("BestScoreAnimation", canvas);
+    auto& rect = banner->AddComponent<UiRect>();
+    rect.SetAnchors({0.5f, 1}, {0.5f, 1});
+    rect.anchoredPosition = {0, -420};
+    rect.sizeDelta = {860, 215};
+    auto& group = banner->AddComponent<engine::UiGroup>();
+    group.alpha = 0;
+    group.interactable = false;
+    group.blocksRaycasts = false;  // the menu under it takes every press
+    // Pops in, holds while the particles burst, then fades away by itself.
+    auto& anim = banner->AddComponent<engine::ObjectAnimation>();
+    engine::AnimationClip clip;
+    clip.name = "Celebrate";
+    clip.alpha.Add(0, 0).Add(0.2f, 1, engine::Ease::Out).Add(3.4f, 1).Add(4.0f, 0, engine::Ease::In);
+    clip.localScale.Add(0, {0.2f, 0.2f, 1})
+        .Add(0.3f, {1.15f, 1.15f, 1}, engine::Ease::Out)
+        .Add(0.5f, {1, 1, 1}, engine::Ease::InOut);
+    anim.AddClip(clip);
+    banner->AddComponent<engine::AudioSource>("bestscore");
+    auto& celebration = banner->AddComponent<BestScoreAnimation>();
+
+    // Rays turn slowly behind the banner.
+    GameObject* rays = Widget("Rays", banner, {0, 0}, {900, 900});
+    Picture(rays, "rays", {1, 0.86f, 0.35f, 0.9f});
+    auto& spin = rays->AddComponent<engine::ObjectAnimation>();
+    engine::AnimationClip turn;
+    turn.name = "Turn";
+    turn.localRotationZ.Add(0, 0).Add(4.0f, -60);
+    turn.localScale.Add(0, {0.3f, 0.3f, 1}).Add(0.6f, {1, 1, 1}, engine::Ease::Out);
+    spin.AddClip(turn);
+    celebration.newDesignAnim = &spin;
+
+    Picture(Widget("Panel", banner, {0, 0}, {860, 215}), "pill", WHITE);
+    Picture(Widget("StarLeft", banner, {-395, 70}, {150, 150}), "star", GOLD);
+    Picture(Widget("StarRight", banner, {395, 70}, {150, 150}), "star", GOLD);
+    celebration.bestScoreText = &Label(Widget("Text", banner, {0, 0}, {760, 180}), "", 86, INK, false, false);
+
+    // Bursts of confetti in the sky above the menu, one after another. They
+    // fly in the world, carried by the camera so they are always in view.
+    GameObject* camera = GameObject::Find("Main Camera");
+    GameObject* holder = GameObject::Create("BestScoreParticles", camera);
+    holder->transform().localPosition = {0, 0, camera ? 10.0f : 0.0f};
+    struct Burst { const char* name; Vec2 at; Color a, b; };
+    const Burst bursts[] = {
+        {"Left", {-3.2f, 4.6f}, {1, 0.8f, 0.2f, 1}, {1, 0.45f, 0.2f, 1}},
+        {"Right", {3.2f, 4.6f}, {0.3f, 0.9f, 1, 1}, {0.4f, 1, 0.5f, 1}},
+        {"Middle", {0, 6.2f}, {1, 0.45f, 0.8f, 1}, {0.75f, 0.5f, 1, 1}},
+    };
+    for (const Burst& b : bursts) {
+        GameObject* o = GameObject::Create(b.name, holder);
+        o->transform().localPosition = {b.at.x, b.at.y, 0};
+        auto& p = o->AddComponent<engine::ParticleSystem>(60);
+        p.looping = false;
+        p.playOnAwake = false;
+        p.duration = 0.5f;
+        p.rateOverTime = 0;
+        p.bursts = {{0, 40}};
+        p.shape = engine::EmissionShape::Circle(0.3f);
+        p.startLifetime = {1.0f, 1.7f};
+        p.startSpeed = {3.5f, 8.5f};
+        p.startSize = {0.45f, 0.9f};
+        p.startRotation = {0, 360};
+        p.startColor = {b.a, b.b};
+        p.gravityModifier = 0.45f;
+        p.SetSizeOverLifetime(1, 0.35f);
+        p.SetColorOverLifetime(WHITE, {1, 1, 1, 0});
+        p.textureName = "spark";
+        p.sortingOrder = layout::ORDER_GROUND + 10;
+        celebration.particles.push_back(&p);
+    }
+}
+
+// --- the rewarded video card, above every other canvas ---
+
+void BuildRewardedVideoCard() {
+    GameObject* root = GameObject::Create("RewardedVideo");
+    root->AddComponent<engine::Canvas>().sortingOrder = 100;
+    GameObject* card = GameObject::Create("Card", root);
+    card->AddComponent<UiRect>().Stretch();
+    card->AddComponent<engine::UiGroup>();
+    Picture(card, "", {0.05f, 0.07f, 0.12f, 0.97f}, true);  // the whole screen is the video's
+    auto& video = card->AddComponent<RewardedVideoCard>();
+
+    GameObject* frame = Widget("Frame", card, {0, 0}, {900, 1200});
+    Picture(frame, "videoCard", {0.15f, 0.2f, 0.31f, 1});
+    Label(Widget("Title", frame, {0, 500}, {800, 110}), "Rewarded video", 76, WHITE, false);
+
+    // The "video": our ball bouncing in a patch of sky.
+    GameObject* screen = Widget("Screen", frame, {0, 110}, {780, 600});
+    Picture(screen, "", {0.55f, 0.78f, 0.96f, 1});
+    GameObject* grass = GameObject::Create("Grass", screen);
+    auto& grassRect = grass->AddComponent<UiRect>();
+    grassRect.SetAnchors({0, 0}, {1, 0});
+    grassRect.pivot = {0.5f, 0};
+    grassRect.sizeDelta = {0, 90};
+    Picture(grass, "", {0.42f, 0.78f, 0.3f, 1});
+    GameObject* ball = GameObject::Create("Ball", screen);
+    auto& ballRect = ball->AddComponent<UiRect>();
+    ballRect.SetAnchors({0.5f, 0}, {0.5f, 0});
+    ballRect.pivot = {0.5f, 0};
+    ballRect.sizeDelta = {230, 230};
+    // The card lifts the ball's rectangle; the picture rests on the grass.
+    Picture(Widget("Picture", ball, {0, 84}, {230, 230}), "ball", WHITE);
+    video.picture = &ballRect;
+
+    // Seconds left, in a ring that empties as the video plays.
+    GameObject* clock = Widget("Countdown", frame, {0, -370}, {260, 260});
+    Picture(Widget("Track", clock, {0, 0}, {260, 260}), "offerRing", {1, 1, 1, 0.2f});
+    auto& ring = Picture(Widget("Ring", clock, {0, 0}, {260, 260}), "offerRing", GOLD);
+    ring.fillMethod = engine::FillMethod::Radial360;
+    ring.fillOrigin = engine::FillOrigin::Top;
+    ring.fillClockwise = true;
+    video.progress = &ring;
+    video.countdown = &Label(Widget("Seconds", clock, {0, 0}, {240, 200}), "5", 120, WHITE, false, false);
+
+    // Closing early gives up the reward.
+    GameObject* close = Widget("Close", card, {0, 0}, {150, 150});
+    auto& closeRect = *close->GetComponent<UiRect>();
+    closeRect.SetAnchors({1, 1}, {1, 1});
+    closeRect.anchoredPosition = {-110, -110};
+    Picture(close, "offerDisc", {1, 1, 1, 0.16f}, true);
+    video.closeButton = &close->AddComponent<engine::UiButton>();
+    Picture(Widget("Icon", close, {0, 0}, {110, 110}), "iconCross", WHITE);
+}
+
+}  // namespace
+
+void BuildGameOverPages(GameObject& canvas) {
+    RegisterPictures();
+    BuildScorePage(&canvas);
+    BuildContinuePage(&canvas);
+    BuildBestScoreAnimation(&canvas);
+    BuildRewardedVideoCard();
+}

@@ -1,0 +1,69 @@
+#include "ui/ScorePage.h"
+
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/UiGroup.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
+#include "run/Stats.h"
+
+void ScorePage::OnCreate() {
+    Page<ScorePage>::OnCreate();
+    failSound = gameObject().GetComponent<engine::AudioSource>();
+}
+
+void ScorePage::Show() {
+    // Only the opacity changes: the score lies over the game page, which takes every press.
+    visible = true;
+    fading = true;
+    SetShown(score, currentChallenge == nullptr);
+    SetShown(cross, false);
+}
+
+void ScorePage::Hide() {
+    visible = false;
+    fading = true;
+}
+
+void ScorePage::OnUpdate() {
+    if (!fading || !self) return;
+    float step = FADE_SPEED * engine::Time::deltaTime();
+    if (visible) {
+        self->alpha += step;
+        if (self->alpha >= 1) {
+            self->alpha = 1;
+            fading = false;
+        }
+    } else {
+        self->alpha -= step;
+        if (self->alpha <= 0) {
+            self->alpha = 0;
+            fading = false;
+        }
+    }
+}
+
+void ScorePage::OnNewGame(Challenge* challenge) {
+    if (!challenge && score) score->text = std::to_string(0);
+    currentChallenge = challenge;
+}
+
+void ScorePage::OnPassHoop(int32_t) {
+    if (!currentChallenge && score && Stats::i) score->text = std::to_string(Stats::i->GetScore());
+}
+
+void ScorePage::OnGameOver(GameOverType type) {
+    if (type == GameOverType::Success || IsCrossShown()) return;
+    if (failSound) failSound->Play();
+    SetShown(score, false);
+    SetShown(cross, true);
+}
+
+bool ScorePage::IsCrossShown() const { return cross && cross->gameObject().activeSelf(); }
+bool ScorePage::IsScoreShown() const { return score && score->gameObject().activeSelf(); }
+
+void ScorePage::SetShown(engine::Component* part, bool shown) {
+    if (part) part->gameObject().SetActive(shown);
+}
