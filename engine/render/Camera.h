@@ -10,8 +10,8 @@ namespace engine {
 
 class ImageFilter;
 
-// The orthographic 2D camera. It looks along -z at its object's position,
-// turned by the object's z rotation.
+// The orthographic 2D camera. It looks along +z (larger z is further away)
+// from its object's position, turned by the object's z rotation.
 //
 // Screen coordinates are window pixels with the origin at the top-left and
 // y down, like pointer positions. The viewport `rect` is normalised over the
