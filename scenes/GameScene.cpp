@@ -10,12 +10,11 @@
 #include "engine/render/SpriteRenderer.h"
 #include "run/BackgroundScroller.h"
 #include "run/Bobble.h"
-#include "run/BobbleAnimation.h"
-#include "run/Fever.h"
 #include "run/GameCamera.h"
 #include "run/HoopSpawner.h"
 #include "run/Parameters.h"
 #include "scenes/Art.h"
+#include "scenes/BallLooks.h"
 #include "scenes/Interface.h"
 #include "scenes/RunLayout.h"
 #include "scenes/ScrollingStrip.h"
@@ -89,12 +88,7 @@ void BuildBall() {
     auto& bobble = ball->AddComponent<Bobble>();
     bobble.pass = &ball->AddComponent<engine::AudioSource>("pass", 0.8f);
     bobble.bounce = &ball->AddComponent<engine::AudioSource>("bounce");
-    GameObject* drawn = GameObject::Create("Body", ball);
-    drawn->AddComponent<SpriteRenderer>(art::SpriteOf("ball", 2 * layout::BALL_RADIUS * 256.0f / 240.0f),
-                                        layout::ORDER_BALL);
-    GameObject* looks = GameObject::Create("BobbleAnimation");
-    looks->AddComponent<BobbleAnimation>().flapSound = &looks->AddComponent<engine::AudioSource>("flap", 0.6f);
-    GameObject::Create("Fever")->AddComponent<Fever>();
+    BuildBallLooks(*ball);
 }
 
 void BuildFinishLine() {

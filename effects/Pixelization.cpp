@@ -1,0 +1,17 @@
+#include "effects/Pixelization.h"
+
+#include "challenges/Challenge.h"
+#include "engine/render/PixelateFilter.h"
+
+void Pixelization::OnCreate() {
+    Neuron::OnCreate();
+    SetOn(false);
+}
+
+bool Pixelization::IsOn() const { return filter && filter->enabled(); }
+
+void Pixelization::OnNewGame(Challenge* challenge) { SetOn(challenge && challenge->pixel); }
+
+void Pixelization::SetOn(bool on) {
+    if (filter) filter->SetEnabled(on);
+}
