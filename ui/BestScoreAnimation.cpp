@@ -31,15 +31,17 @@ void BestScoreAnimation::OnBackToMenu() {
     if (canvasGroup) canvasGroup->alpha = 0;
     if (!shouldPlay) return;
     shouldPlay = false;
-    if (bestScoreText) {
-        bestScoreText->text = "<color=#ff8800>" + UpperCase(Translator::Translate("New Best:")) + "</color> " +
-                              std::to_string(GameCenterButton::GetScore("Best Score"));
-    }
     StartRoutine(Celebrate());
 }
 
 engine::Routine BestScoreAnimation::Celebrate() {
     co_await engine::WaitSeconds{START_DELAY};
+    // Written as the banner comes up: when the menu returns within the
+    // failure itself, the records have not taken the new best yet.
+    if (bestScoreText) {
+        bestScoreText->text = "<color=#ff8800>" + UpperCase(Translator::Translate("New Best:")) + "</color> " +
+                              std::to_string(GameCenterButton::GetScore("Best Score"));
+    }
     ++celebrations;
     if (anim) anim->Play();
     if (newDesignAnim) newDesignAnim->Play();

@@ -26,6 +26,10 @@ public:
     engine::ObjectAnimation* newDesignAnim = nullptr;  // may be absent
     engine::UiText* bestScoreText = nullptr;           // may be absent
 
+    // Just before the other pages: a declined offer makes the game page
+    // return to the menu within the same GameOver, and by then the run's
+    // final failure must already be judged.
+    int32_t GetPriority() const override { return -1; }
     void OnCreate() override;
 
     bool ShouldPlay() const { return shouldPlay; }

@@ -1,0 +1,335 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "challenges/Challenge.h"
+#include "engine/GameObject.h"
+#include "engine/anim/ObjectAnimation.h"
+#include "engine/audio/AudioClips.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/ui/UiGroup.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
+#include "publisher/Calyx.h"
+#include "publisher/RewardedVideoCard.h"
+#include "records/GameCenterButton.h"
+#include "run/Bobble.h"
+#include "run/HoopSpawner.h"
+#include "run/StaticHoop.h"
+#include "run/Stats.h"
+#include "tests/helpers/GameHarness.h"
+#include "ui/BestScoreAnimation.h"
+#include "ui/ContinuePage.h"
+#include "ui/ProgressionBar.h"
+#include "ui/ScorePage.h"
+
+using engine::Vec2;
+using engine::Vec3;
+using E = Neuron::Event;
+
+namespace {
+
+constexpr int SECOND = 60;  // frames
+
+// Flat, wide, static hoops: every drop is decided by where the ball is put.
+std::vector<MinMaxParameter> EasyTable() {
+    return GameHarness::ShippedTableWith({GameHarness::Fixed("Hoop Angle", 0),
+                                          GameHarness::Fixed("Moving Hoop Probability", 0),
+                                          GameHarness::Fixed("Hoop Width", 1)});
+}
+
+class GameOverPages : public ::testing::Test {
+protected:
+    GameOverPages() : game(7, EasyTable()) {}
+    static void SetUpTestSuite() {
+        if (!engine::AudioClips::Has("fail")) engine::AudioClips::LoadAll(engine::AudioClips::DefaultDirectory());
+    }
+
+    void StartPlaying() {
+        game.PressPlay();
+        ASSERT_EQ(App::GetState(), App::State::WaitForStart);
+        game.Tap();
+        game.Tick();
+        ASSERT_EQ(App::GetState(), App::State::Playing);
+    }
+    void PutBall(Vec2 at, Vec2 velocity) {
+        Bobble::i->transform().SetPosition({at.x, at.y, 0});
+        Bobble::i->Body()->SetVelocity(velocity);
+        Bobble::i->Body()->SetAngularVelocity(0);
+    }
+    // Drops the ball into the current hoop, `offset` from its centre.
+    bool Drop(float offset = 0) {
+        auto* hoop = dynamic_cast<StaticHoop*>(HoopSpawner::i->GetCurrentHoop());
+        Vec3 ring = hoop->hoop->transform().position();
+        int before = game.Count(E::PassHoop);
+        PutBall({ring.x + offset, ring.y + 1.6f}, {0, -2});
+        return game.TickUntil([&] { return game.Count(E::PassHoop) > before || App::GetState() != App::State::Playing; },
+                              120) &&
+               game.Count(E::PassHoop) > before;
+    }
+    // Throws the ball onto the ground just before the current hoop; returns the frame of the GameOver.
+    long FailOnTheGround() {
+        float x = HoopSpawner::i->GetCurrentHoop()->GetX() - 2;
+        int before = game.Count(E::GameOver);
+        PutBall({x, -8}, {0, -5});
+        EXPECT_TRUE(game.TickUntil([&] { return game.Count(E::GameOver) > before; }, SECOND));
+        return LastFrameOf(E::GameOver);
+    }
+    long LastFrameOf(E e) const {
+        for (auto it = game.events.rbegin(); it != game.events.rend(); ++it)
+            if (it->event == e) return it->frame;
+        return -1;
+    }
+    long Frame() const { return long(game.runtime.clock.frameCount); }
+    bool OfferShown() const { return ContinuePage::i->IsVisible(); }
+    // Waits for the offer; returns the frame it came up in.
+    long WaitForOffer() {
+        EXPECT_TRUE(game.TickUntil([&] { return OfferShown(); }, 2 * SECOND));
+        return Frame();
+    }
+    std::vector<GameOverType> GameOvers() const {
+        std::vector<GameOverType> out;
+        for (auto& e : game.events)
+            if (e.event == E::GameOver) out.push_back(e.type);
+        return out;
+    }
+    RewardedVideoCard& Card() { return *RewardedVideoCard::current(); }
+    engine::AudioSource& CelebrationSound() {
+        return *BestScoreAnimation::i->gameObject().GetComponent<engine::AudioSource>();
+    }
+
+    GameHarness game;
+};
+
+TEST_F(GameOverPages, AWatchedVideoContinuesTheRunAndItsSecondFailureIsCelebratedOnTheMenu) {
+    StartPlaying();
+    ASSERT_TRUE(Drop());
+    ASSERT_EQ(Stats::i->GetScore(), 2);
+    float failedHoopX = HoopSpawner::i->GetCurrentHoop()->GetX();
+    long failed = FailOnTheGround();
+    ASSERT_EQ(GameOvers(), (std::vector<GameOverType>{GameOverType::CanContinue}));
+
+    // The score gives way to the cross with one fail sound.
+    EXPECT_TRUE(ScorePage::i->IsCrossShown());
+    EXPECT_FALSE(ScorePage::i->IsScoreShown());
+    EXPECT_EQ(ScorePage::i->FailSound()->playCount(), 1);
+
+    // The offer comes up one second later, its title popping in.
+    long shown = WaitForOffer();
+    EXPECT_NEAR(shown - failed, SECOND, 1);
+    engine::GameObject* title = ContinuePage::i->secondChance;
+    game.Tick();
+    float early = title->transform().localScale.x;
+    EXPECT_GT(early, 0);
+    EXPECT_LT(early, 1);
+    game.Tick(SECOND);
+    EXPECT_NEAR(title->transform().localScale.x, 1, 0.01f);
+    EXPECT_EQ(title->transform().localScale.y, title->transform().localScale.x);
+
+    // The continue button plays a video; the countdown waits for it.
+    ASSERT_TRUE(game.Click("ContinuePage/Continue"));
+    game.Tick();
+    ASSERT_TRUE(Card().IsPlaying());
+    EXPECT_TRUE(ContinuePage::i->IsFrozen());
+    float left = ContinuePage::i->TimeLeft();
+    game.Tick(3 * SECOND);
+    EXPECT_FLOAT_EQ(ContinuePage::i->TimeLeft(), left);
+    EXPECT_EQ(game.Count(E::Continue), 0);
+    // Watched to its end: the run goes on from nine units before the failed hoop.
+    ASSERT_TRUE(game.TickUntil([&] { return game.Count(E::Continue) == 1; }, 3 * SECOND));
+    EXPECT_FALSE(OfferShown());
+    EXPECT_FALSE(Card().IsPlaying());
+    EXPECT_EQ(App::GetState(), App::State::WaitForStart);
+    EXPECT_FLOAT_EQ(Bobble::i->transform().position().x, failedHoopX - 9);
+    EXPECT_TRUE(ScorePage::i->IsScoreShown());
+    EXPECT_FALSE(ScorePage::i->IsCrossShown());
+    EXPECT_EQ(ScorePage::i->score->text, "2");
+    game.Tick(SECOND);
+    EXPECT_FLOAT_EQ(Bobble::i->transform().position().x, failedHoopX - 9);  // waits for a press
+
+    game.Tap();
+    game.Tick();
+    ASSERT_EQ(App::GetState(), App::State::Playing);
+    long finalFailure = FailOnTheGround();
+    EXPECT_EQ(GameOvers().back(), GameOverType::Fail);  // one continue per run
+    EXPECT_EQ(ScorePage::i->FailSound()->playCount(), 2);
+    EXPECT_TRUE(BestScoreAnimation::i->ShouldPlay());
+
+    // No second offer; the menu comes back two seconds later.
+    ASSERT_TRUE(game.TickUntil([&] { return game.Count(E::BackToMenu) == 1; }, 3 * SECOND));
+    EXPECT_NEAR(LastFrameOf(E::BackToMenu) - finalFailure, 2 * SECOND, 1);
+    EXPECT_FALSE(OfferShown());
+    EXPECT_EQ(App::GetState(), App::State::Menu);
+
+    // The new best is celebrated: banner, sound, then the particles one by one.
+    long back = Frame();
+    auto& banner = *BestScoreAnimation::i;
+    EXPECT_FALSE(banner.ShouldPlay());
+    EXPECT_EQ(GameCenterButton::GetScore("Best Score"), 2);
+    ASSERT_EQ(banner.particles.size(), 3u);
+    auto started = [&](size_t k) { return banner.particles[k]->totalEmitted() > 0; };
+    game.Tick(SECOND / 2 - 2);
+    EXPECT_EQ(CelebrationSound().playCount(), 0);
+    ASSERT_TRUE(game.TickUntil([&] { return CelebrationSound().playCount() == 1; }, 4));
+    EXPECT_NEAR(Frame() - back, SECOND / 2, 1);
+    EXPECT_TRUE(banner.gameObject().GetComponent<engine::ObjectAnimation>()->isPlaying());
+    EXPECT_TRUE(banner.newDesignAnim->isPlaying());
+    EXPECT_EQ(banner.bestScoreText->text, "<color=#ff8800>NEW BEST:</color> 2");
+    for (size_t k = 0; k < banner.particles.size(); ++k) {
+        long expected = back + long(std::lround((0.7 + 0.2 * double(k)) * SECOND));
+        ASSERT_TRUE(game.TickUntil([&] { return started(k); }, SECOND)) << "particles " << k;
+        EXPECT_NEAR(Frame(), expected, 2) << "particles " << k;
+        if (k + 1 < banner.particles.size()) {
+            EXPECT_FALSE(started(k + 1)) << "particles " << k + 1;
+        }
+    }
+    EXPECT_EQ(banner.Celebrations(), 1);
+}
+
+TEST_F(GameOverPages, APressOnTheOfferDeclinesAndTheRunClosesWithinThatGameOver) {
+    StartPlaying();
+    FailOnTheGround();
+    WaitForOffer();
+    ASSERT_TRUE(game.Click("ContinuePage/NoThanks"));  // a press on the page, not on its button
+    game.Tick();
+    EXPECT_FALSE(OfferShown());
+    EXPECT_EQ(Calyx::VideosShown(), 0);
+    ASSERT_GE(game.events.size(), 2u);
+    auto fail = game.events.end() - 2, back = game.events.end() - 1;
+    EXPECT_EQ(fail->event, E::GameOver);
+    EXPECT_EQ(fail->type, GameOverType::Fail);
+    EXPECT_EQ(back->event, E::BackToMenu);
+    EXPECT_EQ(back->frame, fail->frame);
+    EXPECT_EQ(App::GetState(), App::State::Menu);
+    // Hidden, the page no longer takes presses: the menu's play button works.
+    game.PressPlay();
+    EXPECT_EQ(App::GetState(), App::State::WaitForStart);
+}
+
+TEST_F(GameOverPages, TheCountdownRunsDownInSixSecondsThroughTheBarColours) {
+    StartPlaying();
+    FailOnTheGround();
+    long shown = WaitForOffer();
+    engine::UiImage& fill = *ContinuePage::i->fill;
+    game.Tick(3 * SECOND);
+    EXPECT_NEAR(fill.fillAmount, 0.5f, 0.01f);
+    engine::Color c = ProgressionBar::SampleColor(fill.fillAmount);
+    EXPECT_NEAR(fill.color.r, c.r, 1e-5);
+    EXPECT_NEAR(fill.color.g, c.g, 1e-5);
+    EXPECT_NEAR(fill.color.b, c.b, 1e-5);
+    game.Tick(2 * SECOND);
+    EXPECT_NEAR(fill.fillAmount, 1.0f / 6, 0.01f);
+    EXPECT_LT(fill.color.g, ProgressionBar::colorGradient()[1].g);  // towards orange
+    EXPECT_EQ(game.Count(E::BackToMenu), 0);
+    ASSERT_TRUE(game.TickUntil([&] { return game.Count(E::BackToMenu) == 1; }, SECOND + 2));
+    EXPECT_NEAR(LastFrameOf(E::GameOver) - shown, 6 * SECOND, 1);
+    EXPECT_EQ(GameOvers(), (std::vector<GameOverType>{GameOverType::CanContinue, GameOverType::Fail}));
+    EXPECT_FALSE(OfferShown());
+    EXPECT_FALSE(ContinuePage::i->IsCounting());
+}
+
+TEST_F(GameOverPages, WithNoVideoThereIsNoOfferAndTheRunFailsTwoSecondsLater) {
+    Calyx::SetVideoAvailable(false);
+    StartPlaying();
+    long failed = FailOnTheGround();
+    ASSERT_TRUE(game.TickUntil([&] { return game.Count(E::BackToMenu) == 1; }, 3 * SECOND));
+    EXPECT_NEAR(LastFrameOf(E::GameOver) - failed, 2 * SECOND, 1);
+    EXPECT_EQ(GameOvers(), (std::vector<GameOverType>{GameOverType::CanContinue, GameOverType::Fail}));
+    EXPECT_EQ(LastFrameOf(E::BackToMenu), LastFrameOf(E::GameOver));  // no offer was made: at once
+    EXPECT_FALSE(OfferShown());
+    for (auto& e : game.events) EXPECT_NE(e.event, E::Continue);
+}
+
+TEST_F(GameOverPages, AVideoLeftUnfinishedEndsTheRun) {
+    enum class How { CloseButton, ScriptedAbort };
+    for (How how : {How::CloseButton, How::ScriptedAbort}) {
+        SCOPED_TRACE(how == How::CloseButton ? "close button" : "scripted abort");
+        StartPlaying();
+        FailOnTheGround();
+        WaitForOffer();
+        if (how == How::ScriptedAbort) Calyx::SetNextVideoOutcome(false);
+        ASSERT_TRUE(game.Click("ContinuePage/Continue"));
+        game.Tick();
+        if (how == How::CloseButton) {
+            ASSERT_TRUE(Card().IsPlaying());
+            game.Tick(SECOND);
+            ASSERT_TRUE(game.Click("RewardedVideo/Card/Close"));
+        }
+        game.Tick();
+        EXPECT_FALSE(Card().IsPlaying());
+        EXPECT_EQ(GameOvers().back(), GameOverType::Fail);
+        EXPECT_EQ(App::GetState(), App::State::Menu);
+        EXPECT_FALSE(OfferShown());
+        EXPECT_EQ(game.Count(E::Continue), 0);
+    }
+    EXPECT_EQ(Calyx::VideosShown(), 2);
+}
+
+TEST_F(GameOverPages, ABestEqualToTheOldOneIsNotCelebratedOneMoreIs) {
+    GameCenterButton::i->GetRecord("Best Score").SetScore(2);
+    struct Case { std::vector<float> drops; int score; bool celebrated; };
+    for (const Case& c : {Case{{0}, 2, false}, Case{{0.8f, 0}, 3, true}}) {
+        SCOPED_TRACE(c.score);
+        StartPlaying();
+        for (float offset : c.drops) ASSERT_TRUE(Drop(offset));
+        ASSERT_EQ(Stats::i->GetScore(), c.score);
+        FailOnTheGround();
+        WaitForOffer();
+        ASSERT_TRUE(game.Click("ContinuePage/NoThanks"));
+        game.Tick();
+        ASSERT_EQ(App::GetState(), App::State::Menu);
+        int before = CelebrationSound().playCount();
+        game.Tick(2 * SECOND);
+        EXPECT_EQ(CelebrationSound().playCount() - before, c.celebrated ? 1 : 0);
+        EXPECT_EQ(GameCenterButton::GetScore("Best Score"), std::max(2, c.score));
+        // Declined, the run returned to the menu inside its failure: the banner still shows the new best.
+        if (c.celebrated) {
+            EXPECT_EQ(BestScoreAnimation::i->bestScoreText->VisibleText(), "NEW BEST: 3");
+        }
+    }
+}
+
+TEST_F(GameOverPages, TheScoreFadesInWithTheFirstPressAndOutOnTheWayToTheMenu) {
+    engine::UiGroup& group = *ScorePage::i->group();
+    game.PressPlay();
+    EXPECT_EQ(group.alpha, 0);
+    EXPECT_EQ(ScorePage::i->score->text, "0");
+    game.Tap();
+    game.Tick(SECOND / 4);
+    EXPECT_NEAR(group.alpha, 0.5f, 0.05f);
+    game.Tick(SECOND / 4 + 1);
+    EXPECT_EQ(group.alpha, 1);
+    EXPECT_FALSE(group.interactable);  // the game page under it takes every press
+    EXPECT_FALSE(group.blocksRaycasts);
+    FailOnTheGround();
+    WaitForOffer();
+    game.Click("ContinuePage/NoThanks");
+    game.Tick(SECOND / 4);
+    EXPECT_NEAR(group.alpha, 0.5f, 0.05f);
+    game.Tick(SECOND / 4 + 1);
+    EXPECT_EQ(group.alpha, 0);
+}
+
+TEST_F(GameOverPages, AChallengeRunShowsNoScoreButItsFailureStillShowsTheCross) {
+    game.Tick();
+    Challenge& challenge = engine::GameObject::Create("Challenge 99")->AddComponent<Challenge>();
+    challenge.completeName = "Challenge 99";
+    Neuron::NewGame(&challenge);
+    game.Tap();
+    game.Tick();
+    ASSERT_EQ(App::GetState(), App::State::Playing);
+    EXPECT_FALSE(ScorePage::i->IsScoreShown());
+    PutBall({Bobble::i->transform().position().x, -8}, {0, -5});
+    ASSERT_TRUE(game.TickUntil([&] { return game.Count(E::GameOver) == 1; }, SECOND));
+    EXPECT_EQ(GameOvers(), (std::vector<GameOverType>{GameOverType::Fail}));  // no continue in this challenge
+    EXPECT_TRUE(ScorePage::i->IsCrossShown());
+    EXPECT_EQ(ScorePage::i->FailSound()->playCount(), 1);
+    game.Tick(3 * SECOND);
+    EXPECT_FALSE(OfferShown());
+    EXPECT_EQ(CelebrationSound().playCount(), 0);  // challenge runs set no best
+}
+
+}  // namespace
