@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [[ "${SKYLOOP_WINDOW_TOOLS:-0}" == "1" ]]; then
-  PACKAGES+=(xvfb xauth)
+  PACKAGES+=(xvfb xauth xdotool imagemagick)
 fi
 
 missing=()
