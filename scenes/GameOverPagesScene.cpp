@@ -60,7 +60,7 @@ roundrect 0 0 384 512 40 fill=#ffffff
 )"},
         // Rays of light behind a celebration.
         {"rays", R"(canvas 512 512
-radial-gradient fade 256 256 256 0:#ffffff 0.35:#ffffffd0 1:#ffffff00
+radial-gradient fade 0 0 256 0:#ffffff 0.3:#ffffffc0 1:#ffffff00
 group translate=256,256
   polygon 0 0 -40 -256 40 -256 fill=fade
   polygon 0 0 -40 -256 40 -256 fill=fade rotate=30
@@ -203,10 +203,10 @@ void BuildContinuePage(GameObject* canvas) {
     page->AddComponent<engine::ObjectAnimation>().AddClip(FadeIn("Offer", 0.25f));
     auto& offer = page->AddComponent<ContinuePage>();
 
-    offer.secondChance = ShadowedTitle("SecondChance", page, {0, 560}, {1040, 200}, "SECOND CHANCE?", 112);
+    offer.secondChance = ShadowedTitle("SecondChance", page, {0, 480}, {1000, 280}, "SECOND CHANCE?", 112);
 
     // The countdown ring around the round continue button.
-    GameObject* countdown = Widget("Countdown", page, {0, 40}, {600, 600});
+    GameObject* countdown = Widget("Countdown", page, {0, -20}, {600, 600});
     Picture(Widget("Track", countdown, {0, 0}, {600, 600}), "offerRing", {1, 1, 1, 0.22f});
     auto& fill = Picture(Widget("Fill", countdown, {0, 0}, {600, 600}), "offerRing", WHITE);
     fill.fillMethod = engine::FillMethod::Radial360;
@@ -214,7 +214,7 @@ void BuildContinuePage(GameObject* canvas) {
     fill.fillClockwise = true;
     offer.fill = &fill;
 
-    GameObject* button = Widget("Continue", page, {0, 40}, {470, 470});
+    GameObject* button = Widget("Continue", page, {0, -20}, {470, 470});
     Picture(button, "offerDisc", GREEN, true);
     button->AddComponent<engine::UiButton>().onClick.AddListener([] {
         if (ContinuePage::i) ContinuePage::i->TryContinue();
@@ -225,16 +225,16 @@ void BuildContinuePage(GameObject* canvas) {
     Picture(Widget("Icon", button, {14, 56}, {230, 230}), "iconPlay", WHITE);
     Label(Widget("Label", button, {0, -112}, {440, 90}), "CONTINUE", 62, WHITE, true);
 
-    Label(Widget("WatchVideo", page, {0, -345}, {1000, 90}), "WATCH A VIDEO", 60, WHITE, true);
+    Label(Widget("WatchVideo", page, {0, -410}, {1000, 90}), "WATCH A VIDEO", 60, WHITE, true);
     // Not a button: the whole shade declines; this only says so.
     Label(Widget("NoThanks", page, {0, -690}, {900, 100}), "NO THANKS", 56, {1, 1, 1, 0.7f}, true);
 }
 
 void BuildBestScoreAnimation(GameObject* canvas) {
     GameObject* banner = GameObject::Create("BestScoreAnimation", canvas);
+    // In the open sky under the menu's play button.
     auto& rect = banner->AddComponent<UiRect>();
-    rect.SetAnchors({0.5f, 1}, {0.5f, 1});
-    rect.anchoredPosition = {0, -420};
+    rect.anchoredPosition = {0, -600};
     rect.sizeDelta = {860, 215};
     auto& group = banner->AddComponent<engine::UiGroup>();
     group.alpha = 0;
@@ -253,8 +253,8 @@ void BuildBestScoreAnimation(GameObject* canvas) {
     auto& celebration = banner->AddComponent<BestScoreAnimation>();
 
     // Rays turn slowly behind the banner.
-    GameObject* rays = Widget("Rays", banner, {0, 0}, {900, 900});
-    Picture(rays, "rays", {1, 0.86f, 0.35f, 0.9f});
+    GameObject* rays = Widget("Rays", banner, {0, 0}, {700, 700});
+    Picture(rays, "rays", {1, 0.86f, 0.35f, 0.75f});
     auto& spin = rays->AddComponent<engine::ObjectAnimation>();
     engine::AnimationClip turn;
     turn.name = "Turn";
@@ -268,16 +268,16 @@ void BuildBestScoreAnimation(GameObject* canvas) {
     Picture(Widget("StarRight", banner, {395, 70}, {150, 150}), "star", GOLD);
     celebration.bestScoreText = &Label(Widget("Text", banner, {0, 0}, {760, 180}), "", 86, INK, false, false);
 
-    // Bursts of confetti in the sky above the menu, one after another. They
+    // Bursts of confetti around the banner, one after another. They
     // fly in the world, carried by the camera so they are always in view.
     GameObject* camera = GameObject::Find("Main Camera");
     GameObject* holder = GameObject::Create("BestScoreParticles", camera);
     holder->transform().localPosition = {0, 0, camera ? 10.0f : 0.0f};
     struct Burst { const char* name; Vec2 at; Color a, b; };
     const Burst bursts[] = {
-        {"Left", {-3.2f, 4.6f}, {1, 0.8f, 0.2f, 1}, {1, 0.45f, 0.2f, 1}},
-        {"Right", {3.2f, 4.6f}, {0.3f, 0.9f, 1, 1}, {0.4f, 1, 0.5f, 1}},
-        {"Middle", {0, 6.2f}, {1, 0.45f, 0.8f, 1}, {0.75f, 0.5f, 1, 1}},
+        {"Left", {-3.2f, -5.6f}, {1, 0.8f, 0.2f, 1}, {1, 0.45f, 0.2f, 1}},
+        {"Right", {3.2f, -5.6f}, {0.3f, 0.9f, 1, 1}, {0.4f, 1, 0.5f, 1}},
+        {"Middle", {0, -4.8f}, {1, 0.45f, 0.8f, 1}, {0.75f, 0.5f, 1, 1}},
     };
     for (const Burst& b : bursts) {
         GameObject* o = GameObject::Create(b.name, holder);

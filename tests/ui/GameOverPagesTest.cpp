@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <memory>
 
 #include "challenges/Challenge.h"
 #include "engine/GameObject.h"
@@ -10,6 +12,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/platform/Window.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/Screenshot.h"
 #include "engine/ui/UiGroup.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
@@ -330,6 +335,68 @@ TEST_F(GameOverPages, AChallengeRunShowsNoScoreButItsFailureStillShowsTheCross) 
     game.Tick(3 * SECOND);
     EXPECT_FALSE(OfferShown());
     EXPECT_EQ(CelebrationSound().playCount(), 0);  // challenge runs set no best
+}
+
+// The three screens drawn offscreen and kept under test-output/ to be looked at.
+class GameOverPagesPictures : public GameOverPages {
+protected:
+    void SetUp() override {
+        engine::WindowOptions options;
+        options.offscreen = true;
+        try {
+            window = std::make_unique<engine::Window>(options);
+            renderer = std::make_unique<engine::GlRenderer>(*window);
+        } catch (const std::exception& e) {
+            GTEST_SKIP() << "no offscreen OpenGL context: " << e.what();
+        }
+        game.runtime.AddSystem(renderer.get());
+    }
+    void TearDown() override {
+        if (renderer) game.runtime.RemoveSystem(renderer.get());
+    }
+    engine::Image Save(const std::string& name) {
+        engine::Image frame = engine::Screenshot::Capture();
+        std::filesystem::path dir = std::filesystem::path(SKYLOOP_RESOURCE_DIR).parent_path() / "test-output";
+        std::filesystem::create_directories(dir);
+        engine::Screenshot::SavePng(frame, (dir / name).string());
+        return frame;
+    }
+    // Pixels of the window area (x, y, w, h in pixels from the top-left) that match.
+    template <class F>
+    static int Count(const engine::Image& image, int x0, int y0, int w, int h, F match) {
+        int n = 0;
+        for (int y = std::max(0, y0); y < std::min(image.height, y0 + h); ++y)
+            for (int x = std::max(0, x0); x < std::min(image.width, x0 + w); ++x) n += match(image.At(x, y)) ? 1 : 0;
+        return n;
+    }
+
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::GlRenderer> renderer;
+};
+
+TEST_F(GameOverPagesPictures, FailureCrossOfferAndCelebration) {
+    StartPlaying();
+    ASSERT_TRUE(Drop());
+    FailOnTheGround();
+    game.Tick(SECOND / 2);
+    engine::Image cross = Save("failure-cross.png");
+    const int w = cross.width, h = cross.height;
+    auto red = [](engine::Color c) { return c.r > 0.8f && c.g < 0.35f && c.b < 0.35f; };
+    EXPECT_GT(Count(cross, w / 2 - 60, 60, 120, 150, red), 1500) << "the red cross hangs at the top";
+
+    WaitForOffer();
+    game.Tick(SECOND / 2);
+    engine::Image offer = Save("continue-page.png");
+    auto green = [](engine::Color c) { return c.g > 0.6f && c.r < 0.35f && c.b < 0.5f; };
+    EXPECT_GT(Count(offer, w / 2 - 90, h / 2 - 20, 180, 60, green), 5000) << "the round continue button in the middle";
+    auto white = [](engine::Color c) { return c.r > 0.95f && c.g > 0.95f && c.b > 0.95f; };
+    EXPECT_GT(Count(offer, 0, int(h * 0.12f), w, int(h * 0.16f), white), 3000) << "the title";
+
+    game.Click("ContinuePage/NoThanks");
+    game.Tick(SECOND + SECOND / 4);
+    engine::Image best = Save("best-score.png");
+    auto orange = [](engine::Color c) { return c.r > 0.9f && c.g > 0.4f && c.g < 0.65f && c.b < 0.2f; };
+    EXPECT_GT(Count(best, w / 2 - 215, int(h * 0.8125f) - 55, 430, 110, orange), 400) << "NEW BEST: in orange";
 }
 
 }  // namespace
