@@ -1,10 +1,13 @@
 #include "effects/Negative.h"
 
+#include "engine/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/NegativeFilter.h"
 
 void Negative::OnCreate() {
     Neuron::OnCreate();
+    filter = gameObject().GetComponent<engine::NegativeFilter>();
+    camera = gameObject().GetComponent<engine::Camera>();
     Switch(false);
 }
 

@@ -1,10 +1,12 @@
 #include "effects/Pixelization.h"
 
 #include "challenges/Challenge.h"
+#include "engine/GameObject.h"
 #include "engine/render/PixelateFilter.h"
 
 void Pixelization::OnCreate() {
     Neuron::OnCreate();
+    filter = gameObject().GetComponent<engine::PixelateFilter>();
     SetOn(false);
 }
 

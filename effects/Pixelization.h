@@ -4,11 +4,9 @@
 namespace engine { class PixelateFilter; }
 
 // The coarse-cell screen of challenges that ask for it, decided anew at
-// every new game. The filter sits on the camera's object.
+// every new game. Sits on the camera's object, beside its filter.
 class Pixelization : public Singleton<Pixelization> {
 public:
-    engine::PixelateFilter* filter = nullptr;  // set by the scene
-
     void OnCreate() override;
     bool IsOn() const;
 
@@ -17,4 +15,5 @@ protected:
 
 private:
     void SetOn(bool on);
+    engine::PixelateFilter* filter = nullptr;
 };

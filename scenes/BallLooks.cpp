@@ -7,7 +7,6 @@
 #include "engine/GameObject.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/NegativeFilter.h"
 #include "engine/render/PixelateFilter.h"
@@ -30,9 +29,10 @@ namespace {
 constexpr float PIXELS_PER_UNIT = 240 / (2 * layout::BALL_RADIUS);
 constexpr float BALL_PICTURE = 256;
 constexpr float WING_WIDTH = 176, WING_HEIGHT = 160, WING_ROOT_Y = 118;
+constexpr float WING_SCALE = 1.3f;  // a little larger than drawn, to read at phone size
 constexpr float LEFT_WING_ROOT_X = 160, RIGHT_WING_ROOT_X = 16;
 // Where the wings meet the ball, as a share of its radius.
-constexpr float WING_JOINT_X = 0.8f * layout::BALL_RADIUS, WING_JOINT_Y = 0.24f * layout::BALL_RADIUS;
+constexpr float WING_JOINT_X = 0.78f * layout::BALL_RADIUS, WING_JOINT_Y = 0.32f * layout::BALL_RADIUS;
 
 // Back to front around the ball: fever smoke, flame core, trails, wings, ball, sparks.
 constexpr int ORDER_FEVER_SMOKE = layout::ORDER_BALL - 5;
@@ -60,7 +60,7 @@ SpriteRenderer& Wing(GameObject& body, const char* name, const char* picture, fl
     wing->transform().localPosition = {side * WING_JOINT_X, WING_JOINT_Y, 0};
     // The wing turns about its root, where it meets the ball.
     Vec2 pivot{rootX / WING_WIDTH, 1 - WING_ROOT_Y / WING_HEIGHT};
-    auto& r = wing->AddComponent<SpriteRenderer>(art::SpriteOf(picture, WING_WIDTH / PIXELS_PER_UNIT, pivot),
+    auto& r = wing->AddComponent<SpriteRenderer>(art::SpriteOf(picture, WING_SCALE * WING_WIDTH / PIXELS_PER_UNIT, pivot),
                                                  ORDER_WINGS);
     r.material = fire;
     return r;
@@ -123,15 +123,15 @@ void BuildSmokeTrails(GameObject& ball, BobbleAnimation& animation) {
 void BuildFever(GameObject& ball) {
     GameObject* fever = Child(ball, "Fever");
     auto& smoke = Looping(*fever, 60, "smoke", ORDER_FEVER_SMOKE);
-    smoke.rateOverTime = 28;
+    smoke.rateOverTime = 24;
     smoke.shape = engine::EmissionShape::Circle(0.3f);
-    smoke.startLifetime = {0.7f, 1.0f};
+    smoke.startLifetime = {0.8f, 1.1f};
     smoke.startSpeed = {0.2f, 0.5f};
-    smoke.startSize = {0.6f, 0.9f};
+    smoke.startSize = {0.5f, 0.8f};
     smoke.startRotation = {0, 360};
-    smoke.startColor = engine::ColorRange({0.3f, 0.22f, 0.2f, 0.55f});
-    smoke.gravityModifier = -0.2f;
-    smoke.SetSizeOverLifetime(0.8f, 2.2f);
+    smoke.startColor = engine::ColorRange({0.28f, 0.22f, 0.2f, 0.32f});
+    smoke.gravityModifier = -0.25f;
+    smoke.SetSizeOverLifetime(0.8f, 2.4f);
     smoke.SetColorOverLifetime({1, 1, 1, 1}, {1, 1, 1, 0});
 
     GameObject* sparksObject = Child(*fever, "Sparks");
@@ -148,15 +148,20 @@ void BuildFever(GameObject& ball) {
 
     GameObject* coreObject = Child(*fever, "Core");
     auto& core = Looping(*coreObject, 80, "flame", ORDER_FEVER_CORE);
-    core.rateOverTime = 60;
+    // The flame clings to the ball: its tongues move with it and rise from it.
+    core.simulationSpace = engine::SimulationSpace::Local;
+    core.rateOverTime = 130;
     core.shape = engine::EmissionShape::Circle(0.38f);
-    core.startLifetime = {0.25f, 0.45f};
-    core.startSpeed = {0.2f, 0.8f};
-    core.startSize = {0.7f, 1.1f};
-    core.startColor = engine::ColorRange({1, 0.55f, 0.1f, 1});
-    core.gravityModifier = -0.5f;  // flames lick upward
-    core.SetSizeOverLifetime(1, 0.25f);
-    core.SetColorOverLifetime({1, 1, 1, 1}, {1, 1, 1, 0});
+    core.startLifetime = {0.28f, 0.45f};
+    core.startSpeed = {0.2f, 0.6f};
+    core.startSize = {0.85f, 1.2f};
+    core.startColor = engine::ColorRange({1, 0.62f, 0.2f, 1});
+    core.gravityModifier = -2.5f;  // flames lick upward
+    core.SetSizeOverLifetime(1, 0.3f);
+    // Flares up, burns, then reddens and clears as it dies.
+    core.colorOverLifetime.Clear();
+    core.colorOverLifetime.Add(0, {1, 1, 1, 0}).Add(0.15f, {1, 1, 1, 1}).Add(0.6f, {1, 0.85f, 0.8f, 0.9f})
+        .Add(1, {0.9f, 0.4f, 0.4f, 0});
 
     fever->AddComponent<Fever>();
 }
@@ -193,10 +198,9 @@ void BuildBallLooks(GameObject& ball) {
 }
 
 void BuildScreenFilters(GameObject& camera) {
-    auto& pixelate = camera.AddComponent<engine::PixelateFilter>();
-    camera.AddComponent<Pixelization>().filter = &pixelate;
-    auto& negative = camera.AddComponent<engine::NegativeFilter>();
-    auto& inverter = camera.AddComponent<Negative>();
-    inverter.filter = &negative;
-    inverter.camera = camera.GetComponent<engine::Camera>();
+    // Each switch finds its filter beside it and turns it off.
+    camera.AddComponent<engine::PixelateFilter>();
+    camera.AddComponent<Pixelization>();
+    camera.AddComponent<engine::NegativeFilter>();
+    camera.AddComponent<Negative>();
 }
