@@ -1,11 +1,15 @@
 #include "scenes/GamePagesScene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/TextTraduction.h"
 #include "engine/GameObject.h"
 #include "engine/anim/ObjectAnimation.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/image/Image.h"
+#include "engine/render/Textures.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiGroup.h"
 #include "engine/ui/UiImage.h"
@@ -23,6 +27,8 @@ namespace {
 
 constexpr engine::Color WHITE{1, 1, 1, 1};
 constexpr engine::Color TEXT_SHADOW{0.05f, 0.12f, 0.25f, 0.35f};
+constexpr engine::Color INK{0.09f, 0.18f, 0.33f, 1};  // dark text over the open sky and its clouds
+constexpr engine::Color INK_GLOW{1, 1, 1, 0.6f};
 // Top-left corner, clear of the score at the top centre.
 constexpr Vec2 CORNER_BUTTON_POSITION{120, -130};
 constexpr Vec2 CORNER_BUTTON_SIZE{150, 150};
@@ -55,26 +61,61 @@ engine::UiText& Text(GameObject* o, const std::string& text, float size, engine:
     return t;
 }
 
-// A fixed text in the player's language, in white over a soft shadow.
+struct CaptionLook {
+    engine::Color color, shadow;
+};
+constexpr CaptionLook ON_VEIL{WHITE, TEXT_SHADOW};
+constexpr CaptionLook ON_SKY{INK, INK_GLOW};
+
+// A fixed text in the player's language, over a soft shadow.
 GameObject* Caption(const std::string& name, GameObject* parent, const std::string& text, Vec2 position,
-                    Vec2 size, float fontSize, bool caps = true) {
+                    Vec2 size, float fontSize, CaptionLook look, bool caps = true) {
     GameObject* caption = Widget(name, parent, {0.5f, 0.5f}, position, size);
     for (bool shadow : {true, false}) {
         GameObject* o = GameObject::Create(shadow ? "Shadow" : "Text", caption);
         auto& rect = o->AddComponent<engine::UiRect>();
         rect.Stretch();
         if (shadow) rect.anchoredPosition = {0, -fontSize * 0.07f};
-        Text(o, text, fontSize, engine::FontStyle::Bold, shadow ? TEXT_SHADOW : WHITE);
+        Text(o, text, fontSize, engine::FontStyle::Bold, shadow ? look.shadow : look.color);
         o->AddComponent<TextTraduction>().caps = caps;
     }
     return caption;
 }
 
-engine::UiImage& Icon(GameObject* o, const char* picture) {
+// A white icon filling the button, drawn over its backing.
+void Icon(GameObject* button, const char* picture) {
+    GameObject* o = GameObject::Create("Icon", button);
+    o->AddComponent<engine::UiRect>().Stretch();
     auto& image = o->AddComponent<engine::UiImage>();
     image.sprite = art::SpriteOf(picture, 1);
     image.preserveAspect = true;
-    return image;
+    image.raycastTarget = false;
+}
+
+// A soft dark disc behind a corner button keeps its white icon readable
+// over clouds. Drawn once, at the button's own size.
+void Backing(GameObject* button, int diameter) {
+    const std::string name = "uiDisc" + std::to_string(diameter);
+    engine::TextureId id = engine::Textures::Find(name);
+    if (!id) {
+        engine::Image image(diameter, diameter);
+        float r = diameter / 2.0f;
+        for (int y = 0; y < diameter; ++y) {
+            for (int x = 0; x < diameter; ++x) {
+                float outside = std::hypot(x + 0.5f - r, y + 0.5f - r) - r;
+                uint8_t* p = image.Pixel(x, y);
+                p[0] = p[1] = p[2] = 255;
+                p[3] = uint8_t(std::lround(255 * engine::Clamp01(0.5f - outside)));
+            }
+        }
+        id = engine::Textures::Add(name, std::move(image));
+    }
+    GameObject* o = GameObject::Create("Backing", button);
+    o->AddComponent<engine::UiRect>().Stretch();
+    auto& disc = o->AddComponent<engine::UiImage>();
+    disc.sprite = engine::Sprite::FromTexture(id);
+    disc.color = {0.04f, 0.12f, 0.26f, 0.28f};
+    disc.raycastTarget = false;
 }
 
 // The chain announcement pops in, holds, and fades away.
@@ -105,7 +146,10 @@ void BuildGamePage(GameObject& canvas) {
 
     GameObject* pause = Widget("PauseButton", o, {0, 1}, CORNER_BUTTON_POSITION, CORNER_BUTTON_SIZE);
     pause->AddComponent<engine::UiGroup>();
+    Backing(pause, int(CORNER_BUTTON_SIZE.x));
     Icon(pause, "iconPause");
+    // The button's own graphic is the whole disc, so a press anywhere on it counts.
+    pause->AddComponent<engine::UiImage>().color = engine::Color::Clear();
     page.pauseButton = &pause->AddComponent<engine::UiButton>();
 
     // The running score sits at the top centre, on its own page.
@@ -128,11 +172,11 @@ void BuildGamePage(GameObject& canvas) {
 void BuildTutorialPage(GameObject& canvas) {
     GameObject* o = FullScreen("TutorialPage", &canvas);
     o->AddComponent<TutorialPage>();
-    GameObject* hint = Caption("Hint", o, "TAP TO FLAP", {0, -330}, {1000, 150}, 100);
+    GameObject* hint = Caption("Hint", o, "TAP TO FLAP", {0, -330}, {1000, 150}, 100, ON_SKY);
     auto& beat = hint->AddComponent<engine::ObjectAnimation>();
     beat.AddClip(Pulse());
     beat.playOnAwake = true;
-    Caption("Goal", o, "Drop the ball through the hoops!", {0, -460}, {1000, 100}, 54, false);
+    Caption("Goal", o, "Drop the ball through the hoops!", {0, -450}, {1060, 100}, 52, ON_SKY, false);
 }
 
 void BuildPausePage(GameObject& canvas) {
@@ -140,11 +184,12 @@ void BuildPausePage(GameObject& canvas) {
     // The veil is what a press lands on.
     o->AddComponent<engine::UiImage>().color = {0.04f, 0.10f, 0.22f, 0.55f};
     auto& page = o->AddComponent<PausePage>();
-    Caption("Title", o, "PAUSED", {0, 140}, {1000, 180}, 140);
-    Caption("Hint", o, "TAP TO RESUME", {0, -10}, {1000, 100}, 64);
+    Caption("Title", o, "PAUSED", {0, 140}, {1000, 180}, 140, ON_VEIL);
+    Caption("Hint", o, "TAP TO RESUME", {0, -10}, {1000, 100}, 64, ON_VEIL);
     // Where the pause button was, the run's resume mark. A press on it is a
     // press on the page. The sound and vibration buttons go in the top-right corner.
     GameObject* resume = Widget("PauseButton", o, {0, 1}, CORNER_BUTTON_POSITION, CORNER_BUTTON_SIZE);
+    Backing(resume, int(CORNER_BUTTON_SIZE.x));
     Icon(resume, "iconPlay");
     page.pauseButton = resume->GetComponent<engine::UiRect>();
 }

@@ -5,17 +5,26 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Random.h"
+#include "engine/audio/AudioClips.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Screen.h"
+#include "run/Bobble.h"
 #include "run/DifficultyTable.h"
+#include "run/HoopSpawner.h"
+#include "run/StaticHoop.h"
 #include "scenes/Scenes.h"
+#include "ui/ContinuePage.h"
 #include "ui/MenuPage.h"
 
 GameHarness::GameHarness(uint64_t seed, std::optional<std::vector<MinMaxParameter>> difficulty) {
     engine::Random::Seed(seed);
+    // The game's sounds, as the program makes them at start (once per process).
+    if (!engine::AudioClips::Has("flap")) engine::AudioClips::LoadAll(engine::AudioClips::DefaultDirectory());
     SceneSettings settings;
     settings.difficulty = difficulty ? *difficulty : LoadDifficultyTable();
     Neuron::SetRaiseObserver([this](const Neuron::Raise& r) {
-        events.push_back({r.event, r.swish, r.type, App::GetState(), long(runtime.clock.frameCount)});
+        events.push_back({r.event, r.swish, r.type, App::GetState(), long(runtime.clock.frameCount), r.challenge});
     });
     RegisterScenes(runtime, settings);
     runtime.LoadSceneNow(App::LAUNCH_SCENE);
@@ -45,7 +54,46 @@ void GameHarness::PressPlay() {
     Tick();
 }
 
-void GameHarness::DeclineContinue() { Neuron::GameOver(GameOverType::Fail); }
+void GameHarness::DeclineContinue() {
+    auto offered = [] { return ContinuePage::i && ContinuePage::i->IsVisible(); };
+    TickUntil([&] { return offered() || App::GetState() != App::State::GameOver; }, 180);
+    if (!offered()) return;  // no video to offer: the run has ended by itself
+    if (!Click("ContinuePage/NoThanks")) throw std::runtime_error("no way to decline the offer");
+    Tick();
+}
+
+engine::GameObject* GameHarness::CurrentRing() const {
+    auto* hoop = HoopSpawner::i ? dynamic_cast<StaticHoop*>(HoopSpawner::i->GetCurrentHoop()) : nullptr;
+    return hoop ? hoop->hoop : nullptr;
+}
+
+void GameHarness::PutBall(engine::Vec2 at, engine::Vec2 velocity) {
+    Bobble::i->transform().SetPosition({at.x, at.y, 0});
+    Bobble::i->Body()->SetVelocity(velocity);
+    Bobble::i->Body()->SetAngularVelocity(0);
+}
+
+bool GameHarness::Drop(float offset) {
+    engine::GameObject* ring = CurrentRing();
+    if (!ring) return false;
+    engine::Vec3 at = ring->transform().position();
+    int before = Count(Neuron::Event::PassHoop);
+    PutBall({at.x + offset, at.y + 1.6f}, {0, -2});
+    return TickUntil([&] { return Count(Neuron::Event::PassHoop) > before || App::GetState() != App::State::Playing; },
+                     120) &&
+           Count(Neuron::Event::PassHoop) > before;
+}
+
+int GameHarness::FlapSounds() const { return PlaysOf("flap"); }
+
+int GameHarness::PlaysOf(const std::string& clip) const {
+    int plays = 0;
+    for (const auto& object : runtime.objects())
+        for (const auto& c : object->components())
+            if (auto* source = dynamic_cast<engine::AudioSource*>(c.get()); source && source->clip == clip)
+                plays += source->playCount();
+    return plays;
+}
 
 int GameHarness::Count(Neuron::Event e) const {
     int n = 0;
@@ -66,6 +114,10 @@ MinMaxParameter GameHarness::Fixed(const std::string& name, float value) {
     p.type = MinMaxParameter::Type::Unique;
     p.min = p.max = value;
     return p;
+}
+
+std::vector<MinMaxParameter> GameHarness::FlatWideStaticHoops() {
+    return ShippedTableWith({Fixed("Hoop Angle", 0), Fixed("Moving Hoop Probability", 0), Fixed("Hoop Width", 1)});
 }
 
 std::vector<MinMaxParameter> GameHarness::ShippedTableWith(const std::vector<MinMaxParameter>& overrides) {

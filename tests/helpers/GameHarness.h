@@ -5,6 +5,7 @@
 
 #include "core/App.h"
 #include "core/Neuron.h"
+#include "engine/Math.h"
 #include "engine/Runtime.h"
 #include "engine/ui/UiEventSystem.h"
 #include "run/MinMaxParameter.h"
@@ -18,6 +19,7 @@ public:
         GameOverType type;
         App::State state;
         long frame;
+        Challenge* challenge;  // of a NewGame
     };
 
     // `difficulty` replaces the shipped table when given.
@@ -32,8 +34,21 @@ public:
     // Waits for the menu to come to rest, presses its play button and runs
     // that frame: the new run then waits for its first press.
     void PressPlay();
-    // What declining the continue offer ends in: the run fails for good.
+    // After a failure that may be continued: waits for the second-chance
+    // offer and declines it with a press on its page (or, with no video to
+    // offer, waits for the run to end by itself).
     void DeclineContinue();
+
+    // The ring of the hoop the ball must pass next (static hoops only), or null.
+    engine::GameObject* CurrentRing() const;
+    void PutBall(engine::Vec2 at, engine::Vec2 velocity);
+    // Drops the ball into the current hoop, `offset` from its centre, and
+    // runs until it has passed; false if it did not pass.
+    bool Drop(float offset = 0);
+    // Flaps heard so far (each flap plays the flap sound once).
+    int FlapSounds() const;
+    // Plays of every sound source using this clip.
+    int PlaysOf(const std::string& clip) const;
     // Ticks until the predicate holds or `maxFrames` pass; returns whether it held.
     template <class F>
     bool TickUntil(F&& predicate, int maxFrames = 600) {
@@ -52,5 +67,7 @@ public:
 
     // A difficulty table entry that always gives `value`.
     static MinMaxParameter Fixed(const std::string& name, float value);
+    // Flat, wide, static hoops: every drop is decided by where the ball is put.
+    static std::vector<MinMaxParameter> FlatWideStaticHoops();
     static std::vector<MinMaxParameter> ShippedTableWith(const std::vector<MinMaxParameter>& overrides);
 };

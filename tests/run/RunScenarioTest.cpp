@@ -20,16 +20,9 @@ using E = Neuron::Event;
 
 namespace {
 
-// Flat, wide, static hoops: every drop below is decided by where the ball is put.
-std::vector<MinMaxParameter> EasyTable() {
-    return GameHarness::ShippedTableWith({GameHarness::Fixed("Hoop Angle", 0),
-                                          GameHarness::Fixed("Moving Hoop Probability", 0),
-                                          GameHarness::Fixed("Hoop Width", 1)});
-}
-
 class RunScenario : public ::testing::Test {
 protected:
-    RunScenario() : game(7, EasyTable()) {}
+    RunScenario() : game(7, GameHarness::FlatWideStaticHoops()) {}
 
     void StartPlaying() {
         game.PressPlay();
@@ -38,24 +31,9 @@ protected:
         game.Tick();
         ASSERT_EQ(App::GetState(), App::State::Playing);
     }
-    engine::GameObject* Ring() {
-        auto* hoop = dynamic_cast<StaticHoop*>(HoopSpawner::i->GetCurrentHoop());
-        return hoop ? hoop->hoop : nullptr;
-    }
-    void PutBall(Vec2 at, Vec2 velocity) {
-        Bobble::i->transform().SetPosition({at.x, at.y, 0});
-        Bobble::i->Body()->SetVelocity(velocity);
-        Bobble::i->Body()->SetAngularVelocity(0);
-    }
-    // Drops the ball into the current hoop, `offset` from its centre.
-    bool Drop(float offset = 0) {
-        Vec3 ring = Ring()->transform().position();
-        int before = game.Count(E::PassHoop);
-        PutBall({ring.x + offset, ring.y + 1.6f}, {0, -2});
-        return game.TickUntil([&] { return game.Count(E::PassHoop) > before || App::GetState() != App::State::Playing; },
-                              120) &&
-               game.Count(E::PassHoop) > before;
-    }
+    engine::GameObject* Ring() { return game.CurrentRing(); }
+    void PutBall(Vec2 at, Vec2 velocity) { game.PutBall(at, velocity); }
+    bool Drop(float offset = 0) { return game.Drop(offset); }
     GameHarness game;
 };
 

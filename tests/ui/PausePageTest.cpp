@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Screen.h"
+#include "engine/ui/UiRect.h"
+#include "tests/helpers/GameHarness.h"
+#include "ui/PausePage.h"
+
+namespace {
+
+TEST(PausePageTest, OnTallScreensTheButtonsComeDownToNinetyPercentOfTheHeight) {
+    struct Case { int width, height; bool moved; };
+    for (Case c : {Case{1080, 1920, false}, Case{1080, 2030, false}, Case{1080, 2040, true}, Case{1080, 2160, true}}) {
+        SCOPED_TRACE(c.height);
+        engine::Screen::SetSize(c.width, c.height);  // the page reads it as it is created
+        GameHarness game(3);
+        engine::UiRect* button = PausePage::i->pauseButton;
+        ASSERT_NE(button, nullptr);
+        if (c.moved) {
+            EXPECT_EQ(button->anchorMin.y, 0.9f);
+            EXPECT_EQ(button->anchorMax.y, 0.9f);
+            EXPECT_EQ(button->anchoredPosition.y, 0);
+        } else {
+            EXPECT_EQ(button->anchorMin.y, 1);
+            EXPECT_EQ(button->anchorMax.y, 1);
+            EXPECT_LT(button->anchoredPosition.y, 0);
+        }
+        EXPECT_EQ(button->anchorMin.x, 0);  // the horizontal place stays
+        EXPECT_GT(button->anchoredPosition.x, 0);
+    }
+}
+
+}  // namespace
