@@ -173,14 +173,19 @@ void BuildScorePage(GameObject* canvas) {
     page->AddComponent<engine::AudioSource>("fail", 0.9f);
     auto& scorePage = page->AddComponent<ScorePage>();
 
-    // The score hangs from the top of the screen, the cross takes its place.
-    GameObject* score = GameObject::Create("Score", page);
-    auto& scoreRect = score->AddComponent<UiRect>();
-    scoreRect.SetAnchors({0.5f, 1}, {0.5f, 1});
-    scoreRect.pivot = {0.5f, 1};
-    scoreRect.anchoredPosition = {0, -150};
-    scoreRect.sizeDelta = {700, 230};
-    scorePage.score = &Label(score, "0", 200, WHITE, false, false);
+    // The score hangs from the top of the screen over a soft shadow, so it
+    // reads over clouds too; the cross takes its place.
+    auto topText = [&](const char* name, float drop, Color color) {
+        GameObject* o = GameObject::Create(name, page);
+        auto& rect = o->AddComponent<UiRect>();
+        rect.SetAnchors({0.5f, 1}, {0.5f, 1});
+        rect.pivot = {0.5f, 1};
+        rect.anchoredPosition = {0, -150 - drop};
+        rect.sizeDelta = {700, 230};
+        return &Label(o, "0", 200, color, false, false);
+    };
+    scorePage.scoreShadow = topText("ScoreShadow", 10, {0.1f, 0.2f, 0.4f, 0.3f});
+    scorePage.score = topText("Score", 0, WHITE);
 
     GameObject* cross = GameObject::Create("Cross", page);
     auto& crossRect = cross->AddComponent<UiRect>();

@@ -18,7 +18,7 @@ void ScorePage::Show() {
     // Only the opacity changes: the score lies over the game page, which takes every press.
     visible = true;
     fading = true;
-    SetShown(score, currentChallenge == nullptr);
+    SetScoreShown(currentChallenge == nullptr);
     SetShown(cross, false);
 }
 
@@ -46,18 +46,18 @@ void ScorePage::OnUpdate() {
 }
 
 void ScorePage::OnNewGame(Challenge* challenge) {
-    if (!challenge && score) score->text = std::to_string(0);
+    if (!challenge) SetScoreText(std::to_string(0));
     currentChallenge = challenge;
 }
 
 void ScorePage::OnPassHoop(int32_t) {
-    if (!currentChallenge && score && Stats::i) score->text = std::to_string(Stats::i->GetScore());
+    if (!currentChallenge && Stats::i) SetScoreText(std::to_string(Stats::i->GetScore()));
 }
 
 void ScorePage::OnGameOver(GameOverType type) {
     if (type == GameOverType::Success || IsCrossShown()) return;
     if (failSound) failSound->Play();
-    SetShown(score, false);
+    SetScoreShown(false);
     SetShown(cross, true);
 }
 
@@ -66,4 +66,14 @@ bool ScorePage::IsScoreShown() const { return score && score->gameObject().activ
 
 void ScorePage::SetShown(engine::Component* part, bool shown) {
     if (part) part->gameObject().SetActive(shown);
+}
+
+void ScorePage::SetScoreText(const std::string& text) {
+    if (score) score->text = text;
+    if (scoreShadow) scoreShadow->text = text;
+}
+
+void ScorePage::SetScoreShown(bool shown) {
+    SetShown(score, shown);
+    SetShown(scoreShadow, shown);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "ui/Page.h"
 
 namespace engine {
@@ -16,6 +18,7 @@ public:
 
     // Set by the scene.
     engine::UiText* score = nullptr;
+    engine::UiText* scoreShadow = nullptr;  // may be absent; drawn under the score, says the same
     engine::UiImage* cross = nullptr;
 
     void OnCreate() override;
@@ -38,6 +41,8 @@ protected:
 
 private:
     void SetShown(engine::Component* part, bool shown);
+    void SetScoreText(const std::string& text);
+    void SetScoreShown(bool shown);
 
     engine::AudioSource* failSound = nullptr;
     Challenge* currentChallenge = nullptr;
