@@ -23,7 +23,6 @@
 #include "records/GameCenterButton.h"
 #include "run/Bobble.h"
 #include "run/HoopSpawner.h"
-#include "run/StaticHoop.h"
 #include "run/Stats.h"
 #include "tests/helpers/GameHarness.h"
 #include "ui/BestScoreAnimation.h"
@@ -32,23 +31,15 @@
 #include "ui/ScorePage.h"
 
 using engine::Vec2;
-using engine::Vec3;
 using E = Neuron::Event;
 
 namespace {
 
 constexpr int SECOND = 60;  // frames
 
-// Flat, wide, static hoops: every drop is decided by where the ball is put.
-std::vector<MinMaxParameter> EasyTable() {
-    return GameHarness::ShippedTableWith({GameHarness::Fixed("Hoop Angle", 0),
-                                          GameHarness::Fixed("Moving Hoop Probability", 0),
-                                          GameHarness::Fixed("Hoop Width", 1)});
-}
-
 class GameOverPages : public ::testing::Test {
 protected:
-    GameOverPages() : game(7, EasyTable()) {}
+    GameOverPages() : game(7, GameHarness::FlatWideStaticHoops()) {}
     static void SetUpTestSuite() {
         if (!engine::AudioClips::Has("fail")) engine::AudioClips::LoadAll(engine::AudioClips::DefaultDirectory());
     }
@@ -60,21 +51,8 @@ protected:
         game.Tick();
         ASSERT_EQ(App::GetState(), App::State::Playing);
     }
-    void PutBall(Vec2 at, Vec2 velocity) {
-        Bobble::i->transform().SetPosition({at.x, at.y, 0});
-        Bobble::i->Body()->SetVelocity(velocity);
-        Bobble::i->Body()->SetAngularVelocity(0);
-    }
-    // Drops the ball into the current hoop, `offset` from its centre.
-    bool Drop(float offset = 0) {
-        auto* hoop = dynamic_cast<StaticHoop*>(HoopSpawner::i->GetCurrentHoop());
-        Vec3 ring = hoop->hoop->transform().position();
-        int before = game.Count(E::PassHoop);
-        PutBall({ring.x + offset, ring.y + 1.6f}, {0, -2});
-        return game.TickUntil([&] { return game.Count(E::PassHoop) > before || App::GetState() != App::State::Playing; },
-                              120) &&
-               game.Count(E::PassHoop) > before;
-    }
+    void PutBall(Vec2 at, Vec2 velocity) { game.PutBall(at, velocity); }
+    bool Drop(float offset = 0) { return game.Drop(offset); }
     // Throws the ball onto the ground just before the current hoop; returns the frame of the GameOver.
     long FailOnTheGround() {
         float x = HoopSpawner::i->GetCurrentHoop()->GetX() - 2;
