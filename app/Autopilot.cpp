@@ -13,6 +13,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiEventSystem.h"
 #include "run/Bobble.h"
 #include "run/GameCamera.h"
 #include "run/HoopSpawner.h"
@@ -21,6 +23,9 @@
 #include "run/StaticHoop.h"
 #include "run/VerticalHoop.h"
 #include "run/WTFHoop.h"
+#include "ui/ContinuePage.h"
+#include "ui/MainMenuPage.h"
+#include "ui/MenuPage.h"
 
 using engine::Vec2;
 
@@ -32,6 +37,10 @@ constexpr float PLAN_TOLERANCE = 0.01f;
 constexpr float HOVER_MARGIN = 0.6f;
 // Room kept below the ceiling at the top of a hovering arc.
 constexpr float CEILING_MARGIN = 0.3f;
+// Room beside the rims beyond which a pass is not thought any better.
+constexpr float CLEARANCE_CAP = 0.5f;
+// The longest quick run of taps a plan ends with.
+constexpr int MAX_FINAL_TAPS = 3;
 
 // The ball between two steps of a simulated flight.
 struct Sim {
@@ -39,7 +48,7 @@ struct Sim {
     float parameter = 0, factor = 0;  // a sliding ring's place and speed
     long sinceTap = 0;                // frames since the last tap, as the bot counts them
     bool inPassArea = false;
-    float clearance = 1e9f;
+    float clearance = CLEARANCE_CAP;
 };
 
 float SegmentPointDistance(Vec2 a, Vec2 b, Vec2 p) {
@@ -52,7 +61,10 @@ float SegmentPointDistance(Vec2 a, Vec2 b, Vec2 p) {
 // One frame: the physics step with the velocity as it stands, then the tap
 // (the game reads presses after physics), then the sliding ring's move.
 // Returns true when the flight ends here, with its outcome.
-bool Advance(Sim& s, bool tap, const Autopilot::Flight& f, const Autopilot::Ring& ring, Autopilot::Outcome& out) {
+// `last` is set when no tap follows: a ball going away under the ring is
+// then given up.
+bool Advance(Sim& s, bool tap, bool last, const Autopilot::Flight& f, const Autopilot::Ring& ring,
+             Autopilot::Outcome& out) {
     const float h = f.step;
     Vec2 v = s.velocity + Vec2{0, f.gravity * h};
     v = v * (1.0f / (1.0f + h * f.drag));
@@ -60,8 +72,13 @@ bool Advance(Sim& s, bool tap, const Autopilot::Flight& f, const Autopilot::Ring
     Vec2 to = from + v * h;
     Vec2 offset = ring.slides ? ring.slide * (s.parameter - ring.parameter) : Vec2{};
 
+    const float touch = f.radius + ring.rimRadius;
     for (Vec2 rim : ring.rims) {
-        float d = SegmentPointDistance(from, to, rim + offset) - f.radius - ring.rimRadius;
+        Vec2 r = rim + offset;
+        // Only the near rims matter, and only closer than the room a pass can have.
+        Vec2 near = to - r;
+        if (near.Dot(near) > (touch + 2 * CLEARANCE_CAP) * (touch + 2 * CLEARANCE_CAP)) continue;
+        float d = SegmentPointDistance(from, to, r) - touch;
         s.clearance = std::min(s.clearance, d);
     }
     bool ended = false;
@@ -91,6 +108,13 @@ bool Advance(Sim& s, bool tap, const Autopilot::Flight& f, const Autopilot::Ring
         } else if (!inside && s.inPassArea && up < 0) {
             out = Autopilot::Outcome::Pass;
             ended = true;
+        } else if (last && !inside && ring.passUp.y > 0.2f && up < -(ring.passHalfSize.y + f.radius)) {
+            // Under the ring's plane and drawing away: gravity only adds to that.
+            float ringSpeed = ring.slides ? ring.slide.Dot(ring.passUp) * s.factor : 0.0f;
+            if (v.Dot(ring.passUp) < ringSpeed) {
+                out = Autopilot::Outcome::Under;
+                ended = true;
+            }
         }
         s.inPassArea = inside;
     }
@@ -128,16 +152,17 @@ void Record(Autopilot::Plan& plan, int k, bool tap, const Sim& s) {
     if (tap && plan.firstTap < 0) plan.firstTap = k;
 }
 
-// Flies on from `s` before step `k`, tapping at `k` when `tapFirst` is set
-// and never again, and writes steps k onward into `plan`.
-void FlyOut(Sim s, int k, bool tapFirst, const Autopilot::Flight& f, const Autopilot::Ring& ring,
+// Flies on from `s` before step `k`, tapping `taps` times as fast as the
+// spacing allows from `k` on and never again, and writes steps k onward into
+// `plan`.
+void FlyOut(Sim s, int k, int taps, const Autopilot::Flight& f, const Autopilot::Ring& ring,
             Autopilot::Plan& plan) {
     plan.outcome = Autopilot::Outcome::TooLong;
     for (; k < Autopilot::MAX_STEPS; ++k) {
-        bool tap = tapFirst;
-        tapFirst = false;
+        bool tap = taps > 0 && s.sinceTap >= Autopilot::MIN_FRAMES_BETWEEN_TAPS;
+        if (tap) --taps;
         Autopilot::Outcome out;
-        bool ended = Advance(s, tap, f, ring, out);
+        bool ended = Advance(s, tap, taps == 0, f, ring, out);
         Record(plan, k, tap, s);
         if (ended) {
             if (out == Autopilot::Outcome::Pass && !Recovers(s, f)) out = Autopilot::Outcome::Ground;
@@ -194,7 +219,7 @@ void FlyHover(const Sim& start, float hoverY, const Autopilot::Flight& f, const 
         float apex = s.position.y + (s.velocity.y > 0 ? s.velocity.y * s.velocity.y / (2 * g) : 0);
         bool tap = s.sinceTap >= Autopilot::MIN_FRAMES_BETWEEN_TAPS && apex < hoverY;
         Autopilot::Outcome out;
-        bool ended = Advance(s, tap, f, ring, out);
+        bool ended = Advance(s, tap, false, f, ring, out);
         Record(hover, k, tap, s);
         if (ended) {
             if (out == Autopilot::Outcome::Pass && !Recovers(s, f)) out = Autopilot::Outcome::Ground;
@@ -218,57 +243,95 @@ void CopyPrefix(const Autopilot::Plan& from, int steps, Autopilot::Plan& to) {
 
 }  // namespace
 
-bool Autopilot::Decide(const Flight& f, const Ring& ring, long framesSinceTap, Plan& chosen, Plan& scratch,
-                       Plan& hover) {
+namespace {
+
+// The first step at which two hovers act differently; up to it they fly alike.
+int FirstDifference(const std::array<bool, Autopilot::MAX_STEPS>& a, int lengthA,
+                    const std::array<bool, Autopilot::MAX_STEPS>& b, int lengthB) {
+    int n = std::min(lengthA, lengthB);
+    for (int k = 0; k < n; ++k)
+        if (a[size_t(k)] != b[size_t(k)]) return k;
+    return n;
+}
+
+}  // namespace
+
+bool Autopilot::Decide(const Flight& f, const Ring& ring, long framesSinceTap, Plan& chosen, Workspace& work) {
     Sim start;
     start.position = f.position;
     start.velocity = f.velocity;
     start.parameter = ring.parameter;
     start.factor = ring.factor;
     start.sinceTap = framesSinceTap;
+    Plan& scratch = work.scratch;
+    Plan& hover = work.hover;
 
     // Never tapping again.
     chosen.firstTap = -1;
-    FlyOut(start, 0, false, f, ring, chosen);
+    FlyOut(start, 0, 0, f, ring, chosen);
     float best = chosen.Score();
 
     // Hovering at one of a few heights, then one last tap at step L and a
-    // free drop. The first height is the safe one, kept when nothing passes.
+    // free drop. The first height is the safe one, followed when nothing
+    // passes yet.
     const float g = std::fabs(f.gravity);
     const float safeY = HoverHeight(f, ring);
     const float ringY = ring.passCentre.y;
-    const float heights[] = {safeY, safeY + 1, ringY + 0.5f, ringY - 0.5f, ringY - 1.5f};
-    bool safeTap = false;
+    const float heights[HOVER_HEIGHTS] = {safeY, safeY + 1, ringY + 0.5f, ringY - 0.5f, ringY - 1.5f};
     std::array<Sim, MAX_STEPS> states;  // before each step of the hover
-    for (float hoverY : heights) {
-        FlyHover(start, hoverY, f, ring, hover, states);
-        if (hoverY == safeY) safeTap = hover.tapAt[0];
-        if (hover.Score() > best) {
-            best = hover.Score();
-            chosen = hover;
-        }
-        for (int L = 0; L < hover.length; ++L) {
-            const Sim& at = states[size_t(L)];
-            if (at.sinceTap < MIN_FRAMES_BETWEEN_TAPS) continue;
-            float dx = ring.passCentre.x - at.position.x;
-            if (dx < -3) break;
-            // Skip taps from too far away to reach the ring.
-            float drop = at.position.y - ringY + 1;
-            if (drop < -f.flapForce * f.flapForce / (2 * g)) continue;
-            float t = (f.flapForce + std::sqrt(std::max(0.0f, f.flapForce * f.flapForce + 2 * g * drop))) / g;
-            if (dx > f.scrollSpeed * t + 2) continue;
-            scratch.firstTap = L;
-            FlyOut(at, L, true, f, ring, scratch);
-            float score = scratch.Score();
-            if (score > best) {
-                best = score;
-                std::swap(chosen, scratch);
-                CopyPrefix(hover, L, chosen);  // its first steps are the hover's
+    int unchanged = MAX_STEPS;          // steps over which every hover acts as the safe one
+    // One last tap is tried first; a quick run of taps (a climb through a
+    // ring that faces down, or up into a steep one) only when that fails.
+    for (int taps = 1; taps <= MAX_FINAL_TAPS && !chosen.Passes(); ++taps) {
+        for (int h = 0; h < HOVER_HEIGHTS; ++h) {
+            if (taps == 1) {
+                FlyHover(start, heights[h], f, ring, hover, states);
+                std::copy_n(hover.tapAt.begin(), hover.length, work.hoverTaps[size_t(h)].begin());
+                work.hoverLengths[size_t(h)] = hover.length;
+                if (h > 0)
+                    unchanged = std::min(unchanged, FirstDifference(work.hoverTaps[size_t(h)], hover.length,
+                                                                    work.hoverTaps[0], work.hoverLengths[0]));
+                if (hover.Score() > best) {
+                    best = hover.Score();
+                    chosen = hover;
+                }
+            } else {
+                FlyHover(start, heights[h], f, ring, hover, states);
+            }
+            // Up to where it parts from an earlier hover, its plans were tried already.
+            int shared = -1;
+            for (int j = 0; j < h; ++j)
+                shared = std::max(shared, FirstDifference(work.hoverTaps[size_t(h)], hover.length,
+                                                          work.hoverTaps[size_t(j)], work.hoverLengths[size_t(j)]));
+            for (int L = shared + 1; L < hover.length; ++L) {
+                const Sim& at = states[size_t(L)];
+                if (at.sinceTap < MIN_FRAMES_BETWEEN_TAPS) continue;
+                float dx = ring.passCentre.x - at.position.x;
+                if (dx < -3) break;
+                // Skip taps from too far away to reach the ring.
+                float drop = at.position.y - ringY + 1 + float(taps - 1);
+                if (drop < -f.flapForce * f.flapForce / (2 * g)) continue;
+                float t = (f.flapForce + std::sqrt(std::max(0.0f, f.flapForce * f.flapForce + 2 * g * drop))) / g;
+                if (dx > f.scrollSpeed * (t + float(taps - 1) * MIN_FRAMES_BETWEEN_TAPS * f.step) + 2) continue;
+                scratch.firstTap = L;
+                FlyOut(at, L, taps, f, ring, scratch);
+                float score = scratch.Score();
+                if (score > best) {
+                    best = score;
+                    std::swap(chosen, scratch);
+                    CopyPrefix(hover, L, chosen);  // its first steps are the hover's
+                }
             }
         }
     }
-    // Nothing gets through yet: keep hovering toward the hoop.
-    if (!chosen.Passes()) return safeTap;
+    if (chosen.Passes()) {
+        chosen.stable = chosen.length;
+        return chosen.tapAt[0];
+    }
+    // Nothing gets through yet: keep hovering toward the hoop, and plan again
+    // once some other hover would part from it.
+    FlyHover(start, safeY, f, ring, chosen, states);
+    chosen.stable = std::min(unchanged + 1, chosen.length);
     return chosen.tapAt[0];
 }
 
@@ -349,12 +412,35 @@ float FaceOf(engine::GameObject* strip, bool top) {
 
 }  // namespace
 
+engine::GameObject* Autopilot::ButtonToPress() const {
+    App::State state = App::GetState();
+    if (state == App::State::Menu) {
+        // The play button, once the menu has come to rest.
+        if (!MenuPage::i || !MenuPage::i->IsVisible() || MenuPage::i->IsSliding()) return nullptr;
+        if (!MainMenuPage::i || !MainMenuPage::i->IsVisible() || !MainMenuPage::i->playButton) return nullptr;
+        return &MainMenuPage::i->playButton->gameObject();
+    }
+    if (state == App::State::GameOver && acceptContinue) {
+        // A second chance: watch the video.
+        ContinuePage* offer = ContinuePage::i;
+        if (!offer || !offer->IsVisible() || !offer->IsCounting() || offer->IsFrozen()) return nullptr;
+        return offer->gameObject().FindChild("Continue");
+    }
+    return nullptr;
+}
+
 void Autopilot::BeforeFrame(long frame) {
-    bool want = WantsTap(frame);
+    engine::GameObject* button = ButtonToPress();
+    bool want = button || WantsTap(frame);
+    // Every press keeps the spacing, on the menu as in the air.
     if (!want || frame - lastTapFrame_ < MIN_FRAMES_BETWEEN_TAPS) return;
-    engine::Vec2 centre{engine::Screen::width() / 2.0f, engine::Screen::height() / 2.0f};
-    engine::Input::QueuePointer(engine::PointerAction::Down, centre);
-    engine::Input::QueuePointer(engine::PointerAction::Up, centre);
+    if (button) {
+        if (!engine::UiEventSystem::ClickAt(*button)) return;
+    } else {
+        engine::Vec2 centre{engine::Screen::width() / 2.0f, engine::Screen::height() / 2.0f};
+        engine::Input::QueuePointer(engine::PointerAction::Down, centre);
+        engine::Input::QueuePointer(engine::PointerAction::Up, centre);
+    }
     lastTapFrame_ = frame;
     ++taps_;
 }
@@ -396,14 +482,14 @@ bool Autopilot::WantsTap(long frame) {
     long since = frame - lastTapFrame_;
     if (hasPlan_ && planHoop_ == hoop) {
         long k = frame - planFrame_;
-        if (k >= 1 && k < plan_.length) {
+        if (k >= 1 && k < plan_.stable) {
             Vec2 dp = f.position - plan_.position[size_t(k - 1)];
             Vec2 dv = f.velocity - plan_.velocity[size_t(k - 1)];
             if (dp.Length() < PLAN_TOLERANCE && dv.Length() < PLAN_TOLERANCE * 10) return plan_.tapAt[size_t(k)];
         }
     }
-    bool tap = Decide(f, ring, since, plan_, scratch_, hover_);
-    hasPlan_ = plan_.Passes();
+    bool tap = Decide(f, ring, since, plan_, work_);
+    hasPlan_ = true;
     planHoop_ = hoop;
     planFrame_ = frame;
     return tap;

@@ -4,6 +4,7 @@
 #include "engine/Math.h"
 
 class IHoop;
+namespace engine { class GameObject; }
 
 // A bot that plays with taps only, as a person would: before each frame it
 // reads the ball and the hoop it must pass and decides whether to tap.
@@ -48,7 +49,7 @@ public:
         float parameter = 0, factor = 0, bound = 0;
     };
 
-    enum class Outcome { Pass, Ground, Ceiling, FromBelow, Missed, TooLong };
+    enum class Outcome { Pass, Ground, Ceiling, FromBelow, Missed, Under, TooLong };
 
     // One simulated course of action and where it leads.
     struct Plan {
@@ -59,29 +60,48 @@ public:
         Outcome outcome = Outcome::TooLong;
         float clearance = -1e9f;   // closest approach to a rim, ball surface to rim surface
         int firstTap = -1;
+        // Planning again from any of the first `stable` steps, the ball
+        // flying as predicted, would find nothing this plan does not know.
+        int stable = 0;
         float Score() const;
         bool Passes() const { return outcome == Outcome::Pass; }
     };
 
-    // Queues a tap for the coming frame when the bot wants one.
+    // Takes up a second chance when one is offered.
+    bool acceptContinue = true;
+
+    // Queues a press for the coming frame when the bot wants one: the menu's
+    // play button, the continue offer, or a tap that flaps.
     void BeforeFrame(long frame);
+    // Presses queued so far, taps and buttons alike.
     long taps() const { return taps_; }
+
+    static constexpr int HOVER_HEIGHTS = 5;
+    // Room for the plans compared while deciding.
+    struct Workspace {
+        Plan scratch, hover;
+        std::array<std::array<bool, MAX_STEPS>, HOVER_HEIGHTS> hoverTaps{};
+        std::array<int, HOVER_HEIGHTS> hoverLengths{};
+    };
 
     // Plans the flight from `flight` through `ring`, `framesSinceTap` frames
     // after the last tap, and says whether to tap before the next step.
-    // `chosen` receives the plan followed (its first step is the coming one).
-    static bool Decide(const Flight& flight, const Ring& ring, long framesSinceTap, Plan& chosen, Plan& scratch,
-                       Plan& hover);
+    // `chosen` receives the plan to follow (its first step is the coming
+    // one): the best way through the ring, or, when none gets through yet,
+    // the safe hover toward it.
+    static bool Decide(const Flight& flight, const Ring& ring, long framesSinceTap, Plan& chosen, Workspace& work);
     // The height the ball keeps while the hoop is still out of reach.
     static float HoverHeight(const Flight& flight, const Ring& ring);
 
 private:
+    engine::GameObject* ButtonToPress() const;
     bool WantsTap(long frame);
 
     long lastTapFrame_ = -1000;
     long taps_ = 0;
     // The plan being followed, and from which frame.
-    Plan plan_, scratch_, hover_;
+    Plan plan_;
+    Workspace work_;
     const IHoop* planHoop_ = nullptr;
     long planFrame_ = 0;
     bool hasPlan_ = false;
