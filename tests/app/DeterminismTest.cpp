@@ -22,7 +22,8 @@ std::string Output(const std::string& arguments) {
 std::string TapScript() {
     std::string path = testing::TempDir() + "skyloop-taps.txt";
     std::ofstream out(path);
-    out << "# a clumsy player: taps in a steady rhythm\n";
+    out << "# a clumsy player: plays from the menu, then taps in a steady rhythm\n";
+    out << "5 click MenuPage/MainMenuPage/Play\n";
     for (int frame = 5; frame < 1800; frame += 19) out << frame << " tap\n";
     return path;
 }
