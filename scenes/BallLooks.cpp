@@ -94,13 +94,14 @@ void BuildSmokeTrails(GameObject& ball, BobbleAnimation& animation) {
 
     GameObject* medium = Child(ball, "MediumSmoke");
     auto& puffs = Looping(*medium, 70, "smoke", ORDER_TRAIL);
-    puffs.rateOverTime = 45;
+    puffs.rateOverTime = 55;
     puffs.shape = engine::EmissionShape::Circle(0.35f);
     puffs.startLifetime = {0.6f, 0.9f};
     puffs.startSpeed = {0.2f, 0.6f};
-    puffs.startSize = {0.45f, 0.75f};
+    puffs.startSize = {0.55f, 0.85f};
     puffs.startRotation = {0, 360};
-    puffs.startColor = engine::ColorRange({0.93f, 0.93f, 0.95f, 0.8f}, {0.78f, 0.79f, 0.83f, 0.8f});
+    // Grey enough to read against the pale sky.
+    puffs.startColor = engine::ColorRange({0.82f, 0.83f, 0.87f, 0.9f}, {0.64f, 0.66f, 0.72f, 0.9f});
     puffs.gravityModifier = -0.08f;  // warm smoke drifts up
     puffs.SetSizeOverLifetime(0.7f, 2.0f);
     puffs.SetColorOverLifetime({1, 1, 1, 1}, {1, 1, 1, 0});
@@ -111,8 +112,8 @@ void BuildSmokeTrails(GameObject& ball, BobbleAnimation& animation) {
     dark.shape = engine::EmissionShape::Circle(0.2f);
     dark.startLifetime = {0.4f, 0.6f};
     dark.startSpeed = {0.1f, 0.3f};
-    dark.startSize = {0.3f, 0.5f};
-    dark.startColor = engine::ColorRange({0.45f, 0.45f, 0.5f, 0.55f});
+    dark.startSize = {0.4f, 0.6f};
+    dark.startColor = engine::ColorRange({0.5f, 0.5f, 0.56f, 0.4f});
     dark.SetSizeOverLifetime(0.8f, 1.5f);
     dark.SetColorOverLifetime({1, 1, 1, 1}, {1, 1, 1, 0});
     animation.mediumSmoke = &puffs;
@@ -160,8 +161,8 @@ void BuildFever(GameObject& ball) {
     core.SetSizeOverLifetime(1, 0.3f);
     // Flares up, burns, then reddens and clears as it dies.
     core.colorOverLifetime.Clear();
-    core.colorOverLifetime.Add(0, {1, 1, 1, 0}).Add(0.15f, {1, 1, 1, 1}).Add(0.6f, {1, 0.85f, 0.8f, 0.9f})
-        .Add(1, {0.9f, 0.4f, 0.4f, 0});
+    core.colorOverLifetime.Add(0, {1, 1, 1, 0}).Add(0.15f, {1, 1, 1, 1}).Add(0.5f, {1, 0.85f, 0.8f, 0.75f})
+        .Add(1, {0.8f, 0.3f, 0.3f, 0});
 
     fever->AddComponent<Fever>();
 }
