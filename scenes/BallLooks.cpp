@@ -60,8 +60,8 @@ SpriteRenderer& Wing(GameObject& body, const char* name, const char* picture, fl
     wing->transform().localPosition = {side * WING_JOINT_X, WING_JOINT_Y, 0};
     // The wing turns about its root, where it meets the ball.
     Vec2 pivot{rootX / WING_WIDTH, 1 - WING_ROOT_Y / WING_HEIGHT};
-    auto& r = wing->AddComponent<SpriteRenderer>(art::SpriteOf(picture, WING_SCALE * WING_WIDTH / PIXELS_PER_UNIT, pivot),
-                                                 ORDER_WINGS);
+    float width = WING_SCALE * WING_WIDTH / PIXELS_PER_UNIT;
+    auto& r = wing->AddComponent<SpriteRenderer>(art::SpriteOf(picture, width, pivot), ORDER_WINGS);
     r.material = fire;
     return r;
 }
@@ -195,7 +195,7 @@ void BuildBallLooks(GameObject& ball) {
     animation.rightWing = &animation.rightWingRenderer->gameObject();
     BuildSmokeTrails(ball, animation);
     BuildFever(ball);
-    Child(ball, "ScreenFilters")->AddComponent<ScreenFiltersMount>();
+    GameObject::Create("ScreenFilters")->AddComponent<ScreenFiltersMount>();
 }
 
 void BuildScreenFilters(GameObject& camera) {
