@@ -3,6 +3,9 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -52,6 +55,53 @@ TEST(DeterminismTest, AutopilotSessionCoversSeveralRunsAndEndsWithTheSummary) {
     std::string last = out.substr(out.rfind('\n', out.size() - 2) + 1);
     EXPECT_EQ(last.rfind("{\"summary\":true,\"runs\":", 0), 0u) << last;
     EXPECT_NE(last.find("\"frames\":36000"), std::string::npos) << last;
+}
+
+}  // namespace
+
+namespace {
+
+// Every event is raised in a state where it makes sense ("state" is the state
+// before the event's receivers ran).
+TEST(EventOrderTest, AnAutopilotSessionGoesThroughMenuPagesAndContinueOffersInValidOrders) {
+    std::string out = Output("--headless --autopilot --seed 5 --frames 30000 --events");
+    const std::map<std::string, std::set<std::string>> allowed = {
+        {"NewGame", {"Menu"}},
+        {"StartGame", {"WaitForStart"}},
+        {"PassHoop", {"Playing"}},
+        {"GameOver", {"Playing", "GameOver"}},
+        {"Continue", {"GameOver"}},
+        {"BackToMenu", {"GameOver"}},
+        {"Pause", {"Playing"}},
+        {"Unpause", {"Pause"}},
+    };
+    std::set<std::string> seen;
+    std::string previous;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("\"event\":") == std::string::npos) continue;
+        auto field = [&](const std::string& name) {
+            size_t at = line.find("\"" + name + "\":");
+            if (at == std::string::npos) return std::string();
+            at += name.size() + 3;
+            if (line[at] == '"') return line.substr(at + 1, line.find('"', at + 1) - at - 1);
+            return line.substr(at, line.find_first_of(",}", at) - at);
+        };
+        std::string event = field("event"), state = field("state"), arg = field("arg");
+        ASSERT_TRUE(allowed.count(event)) << line;
+        EXPECT_TRUE(allowed.at(event).count(state)) << line;
+        if (event == "GameOver" && state == "GameOver") {
+            EXPECT_EQ(arg, "Fail") << "only a declined offer follows a game over: " << line;
+        }
+        if (event == "Continue") {
+            EXPECT_EQ(previous, "GameOver CanContinue") << line;
+        }
+        previous = event + (event == "GameOver" ? " " + arg : "");
+        seen.insert(previous);
+    }
+    for (const char* kind : {"NewGame", "StartGame", "PassHoop", "GameOver CanContinue", "Continue", "GameOver Fail",
+                             "BackToMenu"})
+        EXPECT_TRUE(seen.count(kind)) << kind;
 }
 
 }  // namespace
