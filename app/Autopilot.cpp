@@ -39,6 +39,10 @@ constexpr float HOVER_MARGIN = 0.6f;
 constexpr float CEILING_MARGIN = 0.3f;
 // Room beside the rims beyond which a pass is not thought any better.
 constexpr float CLEARANCE_CAP = 0.5f;
+// Scores at or below this are failures; passes score their clearance.
+constexpr float FAILED = -10;
+// While nothing gets through, the fewest steps between two searches.
+constexpr int RETRY_STEPS = 6;
 // The longest quick run of taps a plan ends with.
 constexpr int MAX_FINAL_TAPS = 3;
 
@@ -131,7 +135,7 @@ bool Advance(Sim& s, bool tap, bool last, const Autopilot::Flight& f, const Auto
 
 // After a pass the ring is out of play; the bot sees the next hoop a frame
 // later and can tap once the spacing allows. Whether the ball clears the
-// ground until that tap lifts it.
+// ground until that tap lifts it, with a frame to spare.
 bool Recovers(Sim s, const Autopilot::Flight& f) {
     for (int k = 0; k < Autopilot::MIN_FRAMES_BETWEEN_TAPS + 2; ++k) {
         Vec2 v = (s.velocity + Vec2{0, f.gravity * f.step}) * (1.0f / (1.0f + f.step * f.drag));
@@ -152,27 +156,40 @@ void Record(Autopilot::Plan& plan, int k, bool tap, const Sim& s) {
     if (tap && plan.firstTap < 0) plan.firstTap = k;
 }
 
+struct Result {
+    Autopilot::Outcome outcome = Autopilot::Outcome::TooLong;
+    float clearance = 0;
+    int length = 0;
+    float Score() const { return Autopilot::Plan::ScoreOf(outcome, clearance); }
+};
+
 // Flies on from `s` before step `k`, tapping `taps` times as fast as the
-// spacing allows from `k` on and never again, and writes steps k onward into
-// `plan`.
-void FlyOut(Sim s, int k, int taps, const Autopilot::Flight& f, const Autopilot::Ring& ring,
-            Autopilot::Plan& plan) {
-    plan.outcome = Autopilot::Outcome::TooLong;
+// spacing allows from `k` on and never again. Writes steps k onward into
+// `plan` when one is given.
+Result FlyOut(Sim s, int k, int taps, const Autopilot::Flight& f, const Autopilot::Ring& ring,
+              Autopilot::Plan* plan) {
+    Result r;
     for (; k < Autopilot::MAX_STEPS; ++k) {
         bool tap = taps > 0 && s.sinceTap >= Autopilot::MIN_FRAMES_BETWEEN_TAPS;
         if (tap) --taps;
         Autopilot::Outcome out;
         bool ended = Advance(s, tap, taps == 0, f, ring, out);
-        Record(plan, k, tap, s);
+        if (plan) Record(*plan, k, tap, s);
         if (ended) {
             if (out == Autopilot::Outcome::Pass && !Recovers(s, f)) out = Autopilot::Outcome::Ground;
-            plan.outcome = out;
+            r.outcome = out;
             ++k;
             break;
         }
     }
-    plan.length = k;
-    plan.clearance = s.clearance;
+    r.length = k;
+    r.clearance = s.clearance;
+    if (plan) {
+        plan->outcome = r.outcome;
+        plan->length = r.length;
+        plan->clearance = r.clearance;
+    }
+    return r;
 }
 
 float RingTop(const Autopilot::Ring& ring) {
@@ -188,7 +205,9 @@ float RingTop(const Autopilot::Ring& ring) {
 
 }  // namespace
 
-float Autopilot::Plan::Score() const {
+float Autopilot::Plan::Score() const { return ScoreOf(outcome, clearance); }
+
+float Autopilot::Plan::ScoreOf(Outcome outcome, float clearance) {
     switch (outcome) {
         case Outcome::Pass: return clearance;
         case Outcome::Ceiling: return -50;
@@ -232,6 +251,35 @@ void FlyHover(const Sim& start, float hoverY, const Autopilot::Flight& f, const 
     hover.clearance = s.clearance;
 }
 
+// A quick look, without drag or steps, at where one tap from `s` and a free
+// flight would cross the ring's plane on the way down: false when that is
+// well wide of the rims, so the flight need not be flown.
+bool MayCross(const Sim& s, const Autopilot::Flight& f, const Autopilot::Ring& ring) {
+    const Vec2 u = ring.passUp, a = ring.passAxis;
+    if (u.y < 0.2f) return true;
+    Vec2 centre = ring.passCentre;
+    float slack = 1.0f;
+    if (ring.slides) {
+        // Anywhere along its travel.
+        centre -= ring.slide * ring.parameter;
+        slack += ring.bound * ring.slide.Length() * (1 + std::fabs(ring.slide.Dot(u)) * 4);
+    }
+    const float g = std::fabs(f.gravity);
+    // The step the tap comes after, then the flight from there.
+    Vec2 v0 = s.velocity + Vec2{0, f.gravity * f.step};
+    Vec2 p0 = s.position + v0 * f.step - centre;
+    // Height over the plane: d(t) = d0 + B t - (g u.y / 2) t².
+    float A = -0.5f * g * u.y, B = f.scrollSpeed * u.x + f.flapForce * u.y, C = p0.Dot(u);
+    float disc = B * B - 4 * A * C;
+    if (disc < 0) return false;
+    float t = (-B - std::sqrt(disc)) / (2 * A);  // the later root: on the way down
+    if (t < 0) return false;
+    Vec2 at = p0 + Vec2{f.scrollSpeed * t, f.flapForce * t - 0.5f * g * t * t};
+    float along = at.Dot(a);
+    float halfSpan = 0.5f * (ring.rims[1] - ring.rims[0]).Length();
+    return std::fabs(along) <= halfSpan + slack;
+}
+
 void CopyPrefix(const Autopilot::Plan& from, int steps, Autopilot::Plan& to) {
     for (int j = 0; j < steps; ++j) {
         to.tapAt[size_t(j)] = from.tapAt[size_t(j)];
@@ -240,10 +288,6 @@ void CopyPrefix(const Autopilot::Plan& from, int steps, Autopilot::Plan& to) {
     }
     to.firstTap = from.firstTap >= 0 && from.firstTap < steps ? from.firstTap : to.firstTap;
 }
-
-}  // namespace
-
-namespace {
 
 // The first step at which two hovers act differently; up to it they fly alike.
 int FirstDifference(const std::array<bool, Autopilot::MAX_STEPS>& a, int lengthA,
@@ -263,13 +307,12 @@ bool Autopilot::Decide(const Flight& f, const Ring& ring, long framesSinceTap, P
     start.parameter = ring.parameter;
     start.factor = ring.factor;
     start.sinceTap = framesSinceTap;
-    Plan& scratch = work.scratch;
     Plan& hover = work.hover;
 
-    // Never tapping again.
-    chosen.firstTap = -1;
-    FlyOut(start, 0, 0, f, ring, chosen);
-    float best = chosen.Score();
+    // The best course found: never tapping again (bestHover -1), a hover
+    // (bestStep -1), or a hover until bestStep and then `bestTaps` quick taps.
+    int bestHover = -1, bestStep = -1, bestTaps = 0;
+    float best = FlyOut(start, 0, 0, f, ring, nullptr).Score();
 
     // Hovering at one of a few heights, then one last tap at step L and a
     // free drop. The first height is the safe one, followed when nothing
@@ -277,15 +320,18 @@ bool Autopilot::Decide(const Flight& f, const Ring& ring, long framesSinceTap, P
     const float g = std::fabs(f.gravity);
     const float safeY = HoverHeight(f, ring);
     const float ringY = ring.passCentre.y;
-    const float heights[HOVER_HEIGHTS] = {safeY, safeY + 1, ringY + 0.5f, ringY - 0.5f, ringY - 1.5f};
+    const float heights[HOVER_HEIGHTS] = {safeY,         safeY + 0.5f,  safeY + 1,    safeY + 1.5f,
+                                          ringY + 1,     ringY + 0.5f,  ringY,        ringY - 0.5f,
+                                          ringY - 1,     ringY - 1.5f,  ringY - 2.5f};
     std::array<Sim, MAX_STEPS> states;  // before each step of the hover
     int unchanged = MAX_STEPS;          // steps over which every hover acts as the safe one
     // One last tap is tried first; a quick run of taps (a climb through a
-    // ring that faces down, or up into a steep one) only when that fails.
-    for (int taps = 1; taps <= MAX_FINAL_TAPS && !chosen.Passes(); ++taps) {
+    // ring that faces down, or up into a steep one) only when nothing gets
+    // through that way.
+    for (int taps = 1; taps <= MAX_FINAL_TAPS && best <= FAILED; ++taps) {
         for (int h = 0; h < HOVER_HEIGHTS; ++h) {
+            FlyHover(start, heights[h], f, ring, hover, states);
             if (taps == 1) {
-                FlyHover(start, heights[h], f, ring, hover, states);
                 std::copy_n(hover.tapAt.begin(), hover.length, work.hoverTaps[size_t(h)].begin());
                 work.hoverLengths[size_t(h)] = hover.length;
                 if (h > 0)
@@ -293,45 +339,71 @@ bool Autopilot::Decide(const Flight& f, const Ring& ring, long framesSinceTap, P
                                                                     work.hoverTaps[0], work.hoverLengths[0]));
                 if (hover.Score() > best) {
                     best = hover.Score();
-                    chosen = hover;
+                    bestHover = h;
+                    bestStep = -1;
                 }
-            } else {
-                FlyHover(start, heights[h], f, ring, hover, states);
             }
             // Up to where it parts from an earlier hover, its plans were tried already.
             int shared = -1;
             for (int j = 0; j < h; ++j)
                 shared = std::max(shared, FirstDifference(work.hoverTaps[size_t(h)], hover.length,
                                                           work.hoverTaps[size_t(j)], work.hoverLengths[size_t(j)]));
-            for (int L = shared + 1; L < hover.length; ++L) {
+            // Every other step, then the two beside this hover's best.
+            int hoverBest = -1;
+            float hoverScore = FAILED;
+            auto tryFinal = [&](int L) {
                 const Sim& at = states[size_t(L)];
-                if (at.sinceTap < MIN_FRAMES_BETWEEN_TAPS) continue;
+                if (at.sinceTap < MIN_FRAMES_BETWEEN_TAPS) return true;
                 float dx = ring.passCentre.x - at.position.x;
-                if (dx < -3) break;
+                if (dx < -3) return false;  // past the ring: later steps are too
                 // Skip taps from too far away to reach the ring.
                 float drop = at.position.y - ringY + 1 + float(taps - 1);
-                if (drop < -f.flapForce * f.flapForce / (2 * g)) continue;
+                if (drop < -f.flapForce * f.flapForce / (2 * g)) return true;
                 float t = (f.flapForce + std::sqrt(std::max(0.0f, f.flapForce * f.flapForce + 2 * g * drop))) / g;
-                if (dx > f.scrollSpeed * (t + float(taps - 1) * MIN_FRAMES_BETWEEN_TAPS * f.step) + 2) continue;
-                scratch.firstTap = L;
-                FlyOut(at, L, taps, f, ring, scratch);
-                float score = scratch.Score();
+                if (dx > f.scrollSpeed * (t + float(taps - 1) * MIN_FRAMES_BETWEEN_TAPS * f.step) + 2) return true;
+                if (taps == 1 && !MayCross(at, f, ring)) return true;
+                float score = FlyOut(at, L, taps, f, ring, nullptr).Score();
+                if (score > hoverScore) {
+                    hoverScore = score;
+                    hoverBest = L;
+                }
                 if (score > best) {
                     best = score;
-                    std::swap(chosen, scratch);
-                    CopyPrefix(hover, L, chosen);  // its first steps are the hover's
+                    bestHover = h;
+                    bestStep = L;
+                    bestTaps = taps;
                 }
+                return true;
+            };
+            for (int L = shared + 1; L < hover.length; L += 2)
+                if (!tryFinal(L)) break;
+            if (hoverBest >= 0) {
+                int around = hoverBest;
+                for (int L : {around - 1, around + 1})
+                    if (L > shared && L < hover.length) tryFinal(L);
             }
         }
     }
-    if (chosen.Passes()) {
+    if (best > FAILED) {
+        // Fly the winner again, this time writing it down.
+        if (bestHover < 0) {
+            FlyOut(start, 0, 0, f, ring, &chosen);
+        } else {
+            FlyHover(start, heights[bestHover], f, ring, hover, states);
+            if (bestStep < 0) {
+                chosen = hover;
+            } else {
+                FlyOut(states[size_t(bestStep)], bestStep, bestTaps, f, ring, &chosen);
+                CopyPrefix(hover, bestStep, chosen);  // its first steps are the hover's
+            }
+        }
         chosen.stable = chosen.length;
         return chosen.tapAt[0];
     }
     // Nothing gets through yet: keep hovering toward the hoop, and plan again
     // once some other hover would part from it.
     FlyHover(start, safeY, f, ring, chosen, states);
-    chosen.stable = std::min(unchanged + 1, chosen.length);
+    chosen.stable = std::min(std::max(unchanged + 1, RETRY_STEPS), chosen.length);
     return chosen.tapAt[0];
 }
 

@@ -63,7 +63,9 @@ public:
         // Planning again from any of the first `stable` steps, the ball
         // flying as predicted, would find nothing this plan does not know.
         int stable = 0;
+        // Passes score their clearance; failures score below any pass.
         float Score() const;
+        static float ScoreOf(Outcome outcome, float clearance);
         bool Passes() const { return outcome == Outcome::Pass; }
     };
 
@@ -76,10 +78,10 @@ public:
     // Presses queued so far, taps and buttons alike.
     long taps() const { return taps_; }
 
-    static constexpr int HOVER_HEIGHTS = 5;
+    static constexpr int HOVER_HEIGHTS = 11;
     // Room for the plans compared while deciding.
     struct Workspace {
-        Plan scratch, hover;
+        Plan hover;
         std::array<std::array<bool, MAX_STEPS>, HOVER_HEIGHTS> hoverTaps{};
         std::array<int, HOVER_HEIGHTS> hoverLengths{};
     };
