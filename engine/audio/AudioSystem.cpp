@@ -9,7 +9,13 @@ namespace engine {
 namespace {
 
 constexpr int CHANNELS = 2;
+#ifdef __EMSCRIPTEN__
+// A browser mixes on the page's own thread, between frames: a longer buffer
+// (about 43 ms) rides out a slow frame without a crackle.
+constexpr int BUFFER_FRAMES = 2048;
+#else
 constexpr int BUFFER_FRAMES = 512;  // about 12 ms: a flap is heard at once
+#endif
 
 std::map<std::string, int>& Counts() {
     static std::map<std::string, int> counts;

@@ -1,6 +1,10 @@
 #include "engine/platform/Window.h"
 
 #include <SDL2/SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
 
 #include <algorithm>
 #include <map>
@@ -27,6 +31,18 @@ constexpr ContextKind CONTEXT_KINDS[] = {
     {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true},
     {SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false},
 };
+
+#ifdef __EMSCRIPTEN__
+// In a page the window is the canvas: always shown, never the player's to
+// resize, and as large as the page allows in the shape asked for (FitToPage).
+WindowOptions ForPlatform(WindowOptions options) {
+    options.offscreen = false;
+    options.fullscreen = false;
+    return options;
+}
+#else
+const WindowOptions& ForPlatform(const WindowOptions& options) { return options; }
+#endif
 }  // namespace
 
 struct Window::Impl {
@@ -38,6 +54,21 @@ struct Window::Impl {
     bool typing = false;  // system text input is on for a focused text field
     std::map<SDL_FingerID, int> fingers;
     std::vector<SDL_GameController*> controllers;
+#ifdef __EMSCRIPTEN__
+    float aspect = 9.0f / 16.0f;  // width over height, kept as the page changes
+
+    // The largest window of the kept shape inside the page.
+    void FitToPage(double pageWidth, double pageHeight) {
+        if (pageWidth < 1 || pageHeight < 1) return;
+        double width = std::min(pageWidth, pageHeight * aspect);
+        SDL_SetWindowSize(window, std::max(1, int(width)), std::max(1, int(width / aspect)));
+        UpdateScreen();
+    }
+    static EM_BOOL OnPageResize(int, const EmscriptenUiEvent* e, void* impl) {
+        static_cast<Impl*>(impl)->FitToPage(e->windowInnerWidth, e->windowInnerHeight);
+        return EM_FALSE;
+    }
+#endif
 
     Vec2 Scale() const {
         int ww = 1, wh = 1, dw = 1, dh = 1;
@@ -67,7 +98,8 @@ struct Window::Impl {
     void Handle(const SDL_Event& e, Window& owner);
 };
 
-Window::Window(const WindowOptions& options) : impl_(std::make_unique<Impl>()) {
+Window::Window(const WindowOptions& requested) : impl_(std::make_unique<Impl>()) {
+    const WindowOptions& options = ForPlatform(requested);
     // The offscreen driver is asked for only while this window starts video.
     const char* previousDriver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     std::string savedDriver = previousDriver ? previousDriver : "";
@@ -115,18 +147,31 @@ Window::Window(const WindowOptions& options) : impl_(std::make_unique<Impl>()) {
     }
     SDL_GL_MakeCurrent(impl_->window, impl_->context);
     SDL_StopTextInput();  // on only while a text field has focus
+#ifdef __EMSCRIPTEN__
+    // The browser paces the frames itself (one per animation frame).
+    impl_->aspect = float(options.width) / float(options.height);
+    impl_->FitToPage(EM_ASM_DOUBLE({ return window.innerWidth; }), EM_ASM_DOUBLE({ return window.innerHeight; }));
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, impl_.get(), EM_FALSE, Impl::OnPageResize);
+#else
     if (SDL_GL_SetSwapInterval(options.vsync && !options.offscreen ? 1 : 0) != 0 && options.vsync)
         Log::Debug(std::string("no vsync: ") + SDL_GetError());
+#endif
     impl_->UpdateScreen();
     // The standard vibration: a short rumble of the first game controller, if any.
     Impl* impl = impl_.get();
     Haptics::SetBackend([impl] {
         if (!impl->controllers.empty()) SDL_GameControllerRumble(impl->controllers.front(), 0xC000, 0xC000, 200);
+#ifdef __EMSCRIPTEN__
+        else emscripten_vibrate(200);  // a phone's browser buzzes; elsewhere nothing happens
+#endif
     });
 }
 
 Window::~Window() {
     Haptics::SetBackend(nullptr);
+#ifdef __EMSCRIPTEN__
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+#endif
     for (SDL_GameController* c : impl_->controllers) SDL_GameControllerClose(c);
     if (impl_->context) SDL_GL_DeleteContext(impl_->context);
     if (impl_->window) SDL_DestroyWindow(impl_->window);
@@ -156,6 +201,11 @@ void Window::Impl::Handle(const SDL_Event& e, Window& owner) {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST: Input::QueueFocus(false); break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: Input::QueueFocus(true); break;
+#ifdef __EMSCRIPTEN__
+                // A hidden page (another tab, the phone's home screen) is an
+                // app gone to the background.
+                case SDL_WINDOWEVENT_HIDDEN: Input::QueueFocus(false); break;
+#endif
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED: UpdateScreen(); break;
                 default: break;

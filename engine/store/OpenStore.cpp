@@ -6,6 +6,9 @@
 #include "engine/Log.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/store/BrowserStore.h"
+#endif
 
 namespace engine {
 
@@ -14,6 +17,15 @@ std::unique_ptr<KeyValueStore> OpenStore(const std::string& dataDir, std::string
     if (dataDir.empty()) return std::make_unique<MemoryStore>();
 
     std::string reason;
+#ifdef __EMSCRIPTEN__
+    // In a browser the data folder lives in memory; the saves go to the
+    // browser's own storage.
+    try {
+        return std::make_unique<BrowserStore>();
+    } catch (const StoreError& e) {
+        reason = e.what();
+    }
+#else
     std::error_code error;
     std::filesystem::create_directories(dataDir, error);
     if (error) {
@@ -25,6 +37,7 @@ std::unique_ptr<KeyValueStore> OpenStore(const std::string& dataDir, std::string
             reason = e.what();
         }
     }
+#endif
     Log::Error(reason + "; progress will not be saved this session");
     if (problem) *problem = reason;
     return std::make_unique<MemoryStore>();
