@@ -496,7 +496,8 @@ engine::GameObject* Autopilot::ButtonToPress() const {
         // A second chance: watch the video.
         ContinuePage* offer = ContinuePage::i;
         if (!offer || !offer->IsVisible() || !offer->IsCounting() || offer->IsFrozen()) return nullptr;
-        return offer->gameObject().FindChild("Continue");
+        for (engine::GameObject* child : offer->gameObject().children())
+            if (child->name == "Continue") return child;
     }
     return nullptr;
 }

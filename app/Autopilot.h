@@ -7,15 +7,17 @@ class IHoop;
 namespace engine { class GameObject; }
 
 // A bot that plays with taps only, as a person would: before each frame it
-// reads the ball and the hoop it must pass and decides whether to tap.
+// reads the ball and the hoop it must pass and decides whether to tap. It
+// also presses the menu's play button and takes up a second chance.
 //
 // It looks ahead. It replays the ball's flight (gravity, drag, a tap setting
 // the velocity to the scroll speed and the flap force) against the ring's
 // rims, pass area and miss area, including a sliding ring's motion, for a
-// family of plans: "never tap again", and "keep hovering above the hoop, then
-// tap once more at step L and let the ball drop". It takes the plan that
-// goes through the ring with the most room to spare, and keeps hovering when
-// no plan gets through yet. A plan is followed as long as the ball flies as
+// family of plans: "never tap again", and "hover at one of a few heights,
+// then tap once more at step L (or a quick run of taps) and let the ball
+// drop". It takes the plan that goes through the ring with the most room
+// beside the rims, and keeps hovering safely above the hoop when no plan
+// gets through yet. A plan is followed as long as the ball flies as
 // predicted; any surprise (a rim, a new hoop) makes it plan again.
 class Autopilot {
 public:
