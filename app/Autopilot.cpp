@@ -43,6 +43,8 @@ constexpr float CLEARANCE_CAP = 0.5f;
 constexpr float FAILED = -10;
 // While nothing gets through, the fewest steps between two searches.
 constexpr int RETRY_STEPS = 6;
+// With less room than this beside the rims, other kinds of plan are tried too.
+constexpr float MIN_CLEARANCE = 0.2f;
 // The longest quick run of taps a plan ends with.
 constexpr int MAX_FINAL_TAPS = 3;
 
@@ -326,9 +328,9 @@ bool Autopilot::Decide(const Flight& f, const Ring& ring, long framesSinceTap, P
     std::array<Sim, MAX_STEPS> states;  // before each step of the hover
     int unchanged = MAX_STEPS;          // steps over which every hover acts as the safe one
     // One last tap is tried first; a quick run of taps (a climb through a
-    // ring that faces down, or up into a steep one) only when nothing gets
-    // through that way.
-    for (int taps = 1; taps <= MAX_FINAL_TAPS && best <= FAILED; ++taps) {
+    // ring that faces down, or up into a steep one) only when that finds no
+    // way with room beside the rims.
+    for (int taps = 1; taps <= MAX_FINAL_TAPS && best < MIN_CLEARANCE; ++taps) {
         for (int h = 0; h < HOVER_HEIGHTS; ++h) {
             FlyHover(start, heights[h], f, ring, hover, states);
             if (taps == 1) {
