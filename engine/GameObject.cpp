@@ -127,18 +127,19 @@ void GameObject::SetActive(bool active) {
     RefreshActive(was);
 }
 
+namespace {
+// Tells every component of the subtree whose effective state changed; the
+// walk recurses rather than allocating, since pooled effects switch often.
+void RefreshTree(GameObject& o) {
+    for (size_t i = 0; i < o.components().size(); ++i) Runtime::Current().UpdateComponentState(o.components()[i].get());
+    for (size_t i = 0; i < o.children().size(); ++i)
+        if (o.children()[i]->activeSelf()) RefreshTree(*o.children()[i]);
+}
+}  // namespace
+
 void GameObject::RefreshActive(bool wasActive) {
     if (wasActive == activeInHierarchy() || !Runtime::Exists()) return;
-    // Walk the subtree whose effective state changed.
-    std::vector<GameObject*> stack{this};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        for (size_t i = 0; i < o->components_.size(); ++i)
-            Runtime::Current().UpdateComponentState(o->components_[i].get());
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
-            if ((*it)->active_) stack.push_back(*it);
-    }
+    RefreshTree(*this);
 }
 
 GameObject& GameObject::root() {

@@ -72,6 +72,7 @@ void Bobble::OnUpdate() {
 }
 
 void Bobble::OnPhysicsStep() {
+    positionBeforeStep = transform().position();
     if (workEnabled && body && body->isDynamic()) lastVelocity = body->velocity();
 }
 
@@ -144,8 +145,8 @@ void Bobble::PlayBounce(const engine::Collision2D* collision) {
     }
 }
 
-bool Bobble::IsBelow(const GameObject& area) const {
-    engine::Vec3 b = transform().position(), p = area.transform().position();
+bool Bobble::IsBelow(const GameObject& area, engine::Vec3 b) const {
+    engine::Vec3 p = area.transform().position();
     engine::Vec2 u = area.transform().up();
     return (b - p).xy().Dot(u) < 0;
 }
@@ -153,7 +154,7 @@ bool Bobble::IsBelow(const GameObject& area) const {
 void Bobble::OnTriggerEnter(Collider2D& other) {
     if (App::GetState() != App::State::Playing) return;
     const std::string& tag = other.gameObject().tag();
-    if (tag == "Point" && IsBelow(other.gameObject())) {
+    if (tag == "Point" && IsBelow(other.gameObject(), positionBeforeStep)) {
         Neuron::GameOver(FailureType());
         return;
     }
@@ -169,7 +170,7 @@ void Bobble::OnTriggerEnter(Collider2D& other) {
 
 void Bobble::OnTriggerExit(Collider2D& other) {
     if (App::GetState() != App::State::Playing) return;
-    if (other.gameObject().tag() != "Point" || !IsBelow(other.gameObject())) return;
+    if (other.gameObject().tag() != "Point" || !IsBelow(other.gameObject(), transform().position())) return;
     if (&other.gameObject().root() != lastHoopCollided)
         Neuron::PassHoop(Stats::i ? Stats::i->GetMultiplicator() + 1 : 2);
     else

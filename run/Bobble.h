@@ -48,7 +48,7 @@ protected:
 private:
     void Freeze();
     void SetWork(bool on) { workEnabled = on; }
-    bool IsBelow(const engine::GameObject& area) const;
+    bool IsBelow(const engine::GameObject& area, engine::Vec3 ball) const;
     void PlayBounce(const engine::Collision2D* collision);
     float ScrollSpeed() const;
 
@@ -56,6 +56,9 @@ private:
     Challenge* currentChallenge = nullptr;
     bool controlled = false;
     engine::Vec2 lastVelocity;
+    // Where the ball was before the physics step: an area is entered during
+    // the step, so whether the ball came from below is judged from there.
+    engine::Vec3 positionBeforeStep;
     engine::GameObject* lastHoopCollided = nullptr;
     engine::Collider2D* lastCollided = nullptr;
     int bouncesOnSameHoop = 0;

@@ -79,7 +79,7 @@ public:
 
     void SetFromAbstract(const AbstractHoop& abstractHoop) override {
         source = &abstractHoop;
-        hoop->transform().localEulerAngles.z = abstractHoop.angle;
+        hoop->transform().SetRotationZ(abstractHoop.angle);  // a world tilt, whatever its slider did before
         net->transform().localScale = {abstractHoop.width, 0.5f, 0.5f};
         trigger->transform().localPosition = {abstractHoop.fromRight ? -4.0f : 4.0f, 0, 0};
     }
@@ -125,7 +125,7 @@ protected:
     }
 
     virtual void SetRandom() {
-        hoop->transform().localEulerAngles.z = GetHoopAngle();
+        hoop->transform().SetRotationZ(GetHoopAngle());
         net->transform().localScale = {Parameters::SampleParameter("Hoop Width"), 0.5f, 0.5f};
         trigger->transform().localPosition = {4, 0, 0};
     }

@@ -21,13 +21,13 @@ void Parameters::OnCreate() {
     }
 }
 
-const MinMaxParameter& Parameters::Get(const std::string& name) {
+const MinMaxParameter& Parameters::Get(std::string_view name) {
     auto it = m_parameters.find(name);
-    if (it == m_parameters.end()) throw std::logic_error("Parameter \"" + name + "\" does not exist !");
+    if (it == m_parameters.end()) throw std::logic_error("Parameter \"" + std::string(name) + "\" does not exist !");
     return *it->second;
 }
 
-float Parameters::SampleParameter(const std::string& name) {
+float Parameters::SampleParameter(std::string_view name) {
     const MinMaxParameter& p = Get(name);
     return p.Sample(HoopSpawner::GetHoopsSpawned());
 }

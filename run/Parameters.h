@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Singleton.h"
@@ -14,9 +15,9 @@ public:
 
     void OnCreate() override;
     // Throws std::logic_error "Parameter \"{name}\" does not exist !".
-    static float SampleParameter(const std::string& name);
-    static const MinMaxParameter& Get(const std::string& name);
+    static float SampleParameter(std::string_view name);
+    static const MinMaxParameter& Get(std::string_view name);
 
 private:
-    static inline std::map<std::string, const MinMaxParameter*> m_parameters;
+    static inline std::map<std::string, const MinMaxParameter*, std::less<>> m_parameters;
 };

@@ -61,12 +61,17 @@ Vec2 Canvas::ScreenToCanvas(Vec2 pixels) const {
 
 std::vector<Canvas*> Canvas::FrontToBack() {
     std::vector<Canvas*> out;
+    FrontToBack(out);
+    return out;
+}
+
+void Canvas::FrontToBack(std::vector<Canvas*>& out) {
+    out.clear();
     for (Canvas* c : Created())
         if (c->isActiveAndEnabled()) out.push_back(c);
     std::reverse(out.begin(), out.end());  // later created on top
     std::stable_sort(out.begin(), out.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder > b->sortingOrder; });
-    return out;
 }
 
 void Canvas::OnCreate() { Created().push_back(this); }

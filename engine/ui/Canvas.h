@@ -47,6 +47,7 @@ public:
 
     // Enabled canvases on active objects, the top one first.
     static std::vector<Canvas*> FrontToBack();
+    static void FrontToBack(std::vector<Canvas*>& out);  // into a kept buffer
 
     void OnCreate() override;
     void OnEnable() override;

@@ -21,10 +21,14 @@ using PointerCall = void (Component::*)(const PointerEvent&);
 // Every enabled component of the object gets the call; a handler may change the
 // object's components, so the list is taken first.
 void Send(GameObject& target, PointerCall call, const PointerEvent& event, const char* what) {
-    std::vector<Component*> receivers;
+    // Kept between presses so a press allocates nothing; a handler only queues
+    // further presses, so this is never re-entered.
+    static std::vector<Component*> receivers;
+    receivers.clear();
     for (auto& c : target.components())
         if (c->isActiveAndEnabled()) receivers.push_back(c.get());
-    for (Component* c : receivers) {
+    for (size_t k = 0; k < receivers.size(); ++k) {
+        Component* c = receivers[k];
         try {
             (c->*call)(event);
         } catch (const std::exception& e) {
@@ -42,8 +46,10 @@ UiEventSystem::~UiEventSystem() {
 }
 
 GameObject* UiEventSystem::Raycast(Vec2 pixels) const {
-    std::vector<UiTreeItem> items;
-    for (Canvas* canvas : Canvas::FrontToBack()) {
+    static std::vector<UiTreeItem> items;   // kept between presses
+    static std::vector<Canvas*> canvases;
+    Canvas::FrontToBack(canvases);
+    for (Canvas* canvas : canvases) {
         items.clear();
         CollectGraphics(*canvas, items);
         Vec2 point = canvas->ScreenToCanvas(pixels);
