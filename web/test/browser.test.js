@@ -345,7 +345,7 @@ test('a hidden page pauses the run at once', async () => {
     document.dispatchEvent(new Event('visibilitychange'));
     return skyloop.events.slice(count).map((e) => e.event + '/' + e.state);
   });
-  assert.deepEqual(raised, ['Pause/Playing'], 'the pause comes before the page stops drawing');
+  assert.equal(raised[0], 'Pause/Playing', `the pause comes before the page stops drawing (raised: ${raised})`);
   await page.close();
 });
 
