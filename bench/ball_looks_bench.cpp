@@ -4,10 +4,10 @@
 // every particle lives in its system's reserved pool).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
+#include "bench/AllocationCounter.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/audio/AudioClips.h"
@@ -19,21 +19,6 @@
 #include "scenes/Art.h"
 #include "scenes/BallLooks.h"
 #include "scenes/RunTemplates.h"
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -66,13 +51,13 @@ struct BallOnly {
 void Measure(benchmark::State& state, BallOnly& game) {
     long k = 0;
     for (int f = 0; f < 300; ++f) game.Frame(k++);  // every system at its steady count
-    uint64_t before = g_allocations.load();
+    uint64_t before = bench::Allocations();
     int64_t frames = 0;
     for (auto _ : state) {
         game.Frame(k++);
         ++frames;
     }
-    state.counters["allocs/frame"] = double(g_allocations.load() - before) / double(frames ? frames : 1);
+    state.counters["allocs/frame"] = double(bench::Allocations() - before) / double(frames ? frames : 1);
     int particles = 0;
     std::vector<engine::ParticleSystem*> systems;
     game.ball->GetComponentsInChildren(systems);

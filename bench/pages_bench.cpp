@@ -5,11 +5,11 @@
 // operation are counted.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
 
+#include "bench/AllocationCounter.h"
 #include "app/Session.h"
 #include "core/App.h"
 #include "engine/GameObject.h"
@@ -17,22 +17,6 @@
 #include "ui/GamePage.h"
 #include "ui/MainMenuPage.h"
 #include "ui/MenuPage.h"
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}
-
-// Counts every allocation of the process; malloc and free underneath.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -59,16 +43,16 @@ void Report(benchmark::State& state, uint64_t allocations) {
 
 void BM_MenuFrame(benchmark::State& state) {
     HeadlessGame game;
-    uint64_t before = g_allocations;
+    uint64_t before = bench::Allocations();
     for (auto _ : state) game.session.Frame();
-    Report(state, g_allocations - before);
+    Report(state, bench::Allocations() - before);
 }
 BENCHMARK(BM_MenuFrame);
 
 // One return to the menu: the slide from -2000 until it comes to rest.
 void BM_MenuSlideIn(benchmark::State& state) {
     HeadlessGame game;
-    uint64_t before = g_allocations;
+    uint64_t before = bench::Allocations();
     long frames = 0;
     for (auto _ : state) {
         MenuPage::i->Show();
@@ -77,7 +61,7 @@ void BM_MenuSlideIn(benchmark::State& state) {
             ++frames;
         }
     }
-    Report(state, g_allocations - before);
+    Report(state, bench::Allocations() - before);
     state.counters["frames/op"] = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_MenuSlideIn);
@@ -85,25 +69,25 @@ BENCHMARK(BM_MenuSlideIn);
 void BM_SwishAnnouncement(benchmark::State& state) {
     HeadlessGame game;
     auto* text = engine::GameObject::Find("GamePage/EventText")->GetComponent<engine::UiText>();
-    uint64_t before = g_allocations;
+    uint64_t before = bench::Allocations();
     int n = 0;
     for (auto _ : state) {
         GamePage::i->PlayEventText(n++ % 2 ? "swish!\nx4" : "swish!\nx5", {0.6f, 0.2f, 0, 1});
         benchmark::DoNotOptimize(text->Layout().lineCount);
     }
-    Report(state, g_allocations - before);
+    Report(state, bench::Allocations() - before);
 }
 BENCHMARK(BM_SwishAnnouncement);
 
 void BM_ScoreLines(benchmark::State& state) {
     HeadlessGame game;
     auto* best = engine::GameObject::Find("MenuPage/MainMenuPage/BestScore")->GetComponent<engine::UiText>();
-    uint64_t before = g_allocations;
+    uint64_t before = bench::Allocations();
     for (auto _ : state) {
         MainMenuPage::i->UpdateScoreTexts();
         benchmark::DoNotOptimize(best->Layout().lineCount);
     }
-    Report(state, g_allocations - before);
+    Report(state, bench::Allocations() - before);
 }
 BENCHMARK(BM_ScoreLines);
 

@@ -2,31 +2,15 @@
 // allocations they make there (the goal is none: particles live in pools).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
+#include "bench/AllocationCounter.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/anim/ObjectAnimation.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/RenderQueue.h"
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}
-
-// Counts every allocation of the process; malloc and free underneath.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 using namespace engine;
 
@@ -64,7 +48,7 @@ void BM_ParticleFrame(benchmark::State& state) {
         runtime.Tick(DT);
         queue.Collect();
     }
-    uint64_t before = g_allocations.load();
+    uint64_t before = bench::Allocations();
     int64_t frames = 0;
     for (auto _ : state) {
         ball->transform().localPosition.x += 0.08f;
@@ -73,7 +57,7 @@ void BM_ParticleFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(queue.world().data());
         ++frames;
     }
-    state.counters["allocs/frame"] = double(g_allocations.load() - before) / double(frames);
+    state.counters["allocs/frame"] = double(bench::Allocations() - before) / double(frames);
     state.counters["quads"] = double(queue.world().size());
 }
 BENCHMARK(BM_ParticleFrame)->Arg(1)->Arg(3)->Arg(10)->Unit(benchmark::kMicrosecond);
@@ -90,13 +74,13 @@ void BM_ObjectAnimationFrame(benchmark::State& state) {
         anim.Play();
     }
     runtime.Tick(DT);
-    uint64_t before = g_allocations.load();
+    uint64_t before = bench::Allocations();
     int64_t frames = 0;
     for (auto _ : state) {
         runtime.Tick(DT);
         ++frames;
     }
-    state.counters["allocs/frame"] = double(g_allocations.load() - before) / double(frames);
+    state.counters["allocs/frame"] = double(bench::Allocations() - before) / double(frames);
 }
 BENCHMARK(BM_ObjectAnimationFrame)->Arg(100)->Unit(benchmark::kMicrosecond);
 

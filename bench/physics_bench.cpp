@@ -3,33 +3,17 @@
 // frame the way moving hoops do. Also counts heap allocations per frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <new>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "engine/Runtime.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// GCC cannot see that these pair with the operator new above.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -100,7 +84,7 @@ void BM_PhysicsFrameBallAndTenHoops(benchmark::State& state) {
     };
     for (int i = 0; i < 600; ++i) play();  // warm up pools and contacts
 
-    long allocationsBefore = g_allocations.load();
+    long allocationsBefore = bench::Allocations();
     long reportsBefore = heard.reports;
     long frames = 0;
     for (auto _ : state) {
@@ -108,7 +92,7 @@ void BM_PhysicsFrameBallAndTenHoops(benchmark::State& state) {
         ++frames;
     }
     state.counters["allocs/frame"] =
-        benchmark::Counter(double(g_allocations.load() - allocationsBefore) / double(frames ? frames : 1));
+        benchmark::Counter(double(bench::Allocations() - allocationsBefore) / double(frames ? frames : 1));
     state.counters["reports/frame"] = benchmark::Counter(double(heard.reports - reportsBefore) / double(frames ? frames : 1));
     state.counters["bodies"] = double(PhysicsWorld::Current().bodyCount());
 }

@@ -5,11 +5,11 @@
 // to it. "allocs/frame" counts the C++ allocations of a frame (goal: none).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <new>
 
+#include "bench/AllocationCounter.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/platform/Window.h"
@@ -17,21 +17,6 @@
 #include "engine/render/NegativeFilter.h"
 #include "engine/render/PixelateFilter.h"
 #include "tests/engine/render/DemoScene.h"
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -60,13 +45,13 @@ struct Stage {
         if (renderer) runtime.RemoveSystem(renderer.get());
     }
     void Time(benchmark::State& state) {
-        uint64_t frames = 0, before = g_allocations.load();
+        uint64_t frames = 0, before = bench::Allocations();
         for (auto _ : state) {
             renderer->RenderFrame(true);
             renderer->Finish();
             ++frames;
         }
-        state.counters["allocs/frame"] = double(g_allocations.load() - before) / double(frames ? frames : 1);
+        state.counters["allocs/frame"] = double(bench::Allocations() - before) / double(frames ? frames : 1);
         state.counters["quads"] = double(renderer->stats().worldQuads + renderer->stats().overlayQuads);
         state.counters["draws"] = double(renderer->stats().drawCalls);
     }

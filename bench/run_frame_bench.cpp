@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <memory>
 #include <cstdlib>
@@ -18,29 +17,10 @@
 
 #include <stdexcept>
 
+#include "bench/AllocationCounter.h"
 #include "app/Session.h"
 #include "core/App.h"
 #include "run/Stats.h"
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-std::atomic<bool> g_trap{false};
-}  // namespace
-
-extern "C" __attribute__((noinline)) void AllocationInMeasuredFrame() { asm volatile(""); }
-
-// Counts every allocation of the process; malloc and free underneath.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (g_trap.load(std::memory_order_relaxed)) AllocationInMeasuredFrame();
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -83,9 +63,9 @@ void BM_AutopilotRunFrame(benchmark::State& state) {
     micros.reserve(1 << 20);
     const long passesBefore = AutopilotGame::Passes(), runsBefore = game.runs;
     const bool trap = std::getenv("RUN_FRAME_BENCH_TRAP") != nullptr;
-    uint64_t before = g_allocations.load();
+    uint64_t before = bench::Allocations();
     int64_t frames = 0;
-    g_trap = trap;
+    bench::SetAllocationTrap(trap);
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         game.Frame();
@@ -93,8 +73,8 @@ void BM_AutopilotRunFrame(benchmark::State& state) {
         if (micros.size() < micros.capacity()) micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         ++frames;
     }
-    g_trap = false;
-    uint64_t allocations = g_allocations.load() - before;
+    bench::SetAllocationTrap(false);
+    uint64_t allocations = bench::Allocations() - before;
 
     std::sort(micros.begin(), micros.end());
     auto at = [&](double q) { return micros.empty() ? 0.0 : micros[size_t(q * double(micros.size() - 1))]; };

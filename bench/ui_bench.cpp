@@ -3,11 +3,11 @@
 // out a changed text. Allocations per steady frame are counted (the goal is none).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 #include <string>
 
+#include "bench/AllocationCounter.h"
 #include "engine/Runtime.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/ui/Canvas.h"
@@ -17,22 +17,6 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}
-
-// Counts every allocation of the process; malloc and free underneath.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 using namespace engine;
 
@@ -75,7 +59,7 @@ void BM_UiDrawMenu(benchmark::State& state) {
     canvas.Draw(queue);  // warm up: glyphs, layouts, buffers
     queue.Clear();
     canvas.Draw(queue);
-    uint64_t before = g_allocations.load();
+    uint64_t before = bench::Allocations();
     size_t quads = 0;
     for (auto _ : state) {
         queue.Clear();
@@ -84,7 +68,7 @@ void BM_UiDrawMenu(benchmark::State& state) {
         benchmark::DoNotOptimize(quads);
     }
     state.counters["quads"] = double(quads);
-    state.counters["allocs/frame"] = double(g_allocations.load() - before) / double(state.iterations());
+    state.counters["allocs/frame"] = double(bench::Allocations() - before) / double(state.iterations());
 }
 BENCHMARK(BM_UiDrawMenu)->Arg(20)->Arg(100);
 
@@ -94,9 +78,9 @@ void BM_UiFrameWithButtons(benchmark::State& state) {
     UiEventSystem events;
     BuildMenu(int(state.range(0)));
     for (int i = 0; i < 3; ++i) runtime.Tick(1.0f / 60.0f);
-    uint64_t before = g_allocations.load();
+    uint64_t before = bench::Allocations();
     for (auto _ : state) runtime.Tick(1.0f / 60.0f);
-    state.counters["allocs/frame"] = double(g_allocations.load() - before) / double(state.iterations());
+    state.counters["allocs/frame"] = double(bench::Allocations() - before) / double(state.iterations());
 }
 BENCHMARK(BM_UiFrameWithButtons)->Arg(20)->Arg(100);
 
