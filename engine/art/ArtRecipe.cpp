@@ -1,5 +1,7 @@
 #include "engine/art/ArtRecipe.h"
 
+#include "engine/RecipeLine.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -34,70 +36,12 @@ namespace {
 
 using Op = PathSegment::Op;
 
-struct Attribute {
-    std::string key;
-    std::string value;
-    bool used = false;
-};
+using Attribute = RecipeAttribute;
+using Line = RecipeLine<ArtError>;
 
-// One line split into its keyword, plain words and key=value attributes.
-struct Line {
-    int number = 0;
-    std::string keyword;
-    std::vector<std::string> words;
-    std::vector<Attribute> attributes;
+Line SplitLine(std::string_view text, int number) { return Line::Split(text, number); }
 
-    [[noreturn]] void Fail(const std::string& message) const { throw ArtError(number, message); }
-
-    Attribute* Find(std::string_view key) {
-        for (auto& a : attributes)
-            if (a.key == key) { a.used = true; return &a; }
-        return nullptr;
-    }
-    void RejectUnused() const {
-        for (auto& a : attributes)
-            if (!a.used) Fail("unknown attribute '" + a.key + "' for " + keyword);
-    }
-};
-
-Line SplitLine(std::string_view text, int number) {
-    Line line;
-    line.number = number;
-    size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-        if (i >= text.size() || text[i] == '#') break;  // a word starting with # is a comment
-        size_t start = i;
-        while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-        std::string word(text.substr(start, i - start));
-        if (line.keyword.empty()) {
-            line.keyword = word;
-            continue;
-        }
-        size_t eq = word.find('=');
-        if (eq == std::string::npos) {
-            line.words.push_back(word);
-        } else {
-            if (eq == 0) line.Fail("attribute without a name: '" + word + "'");
-            std::string key = word.substr(0, eq);
-            for (auto& a : line.attributes)
-                if (a.key == key) line.Fail("attribute '" + key + "' given twice");
-            line.attributes.push_back({key, word.substr(eq + 1)});
-        }
-    }
-    return line;
-}
-
-float ParseNumber(const Line& line, std::string_view text, std::string_view what) {
-    float value = 0;
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    if (!text.empty() && *first == '+') ++first;
-    auto [ptr, ec] = std::from_chars(first, last, value);
-    if (text.empty() || ec != std::errc() || ptr != last || !std::isfinite(value))
-        line.Fail("'" + std::string(text) + "' is not a number (" + std::string(what) + ")");
-    return value;
-}
+float ParseNumber(const Line& line, std::string_view text, std::string_view what) { return line.Number(text, what); }
 
 std::vector<float> ParseNumberList(const Line& line, std::string_view text, std::string_view what) {
     std::vector<float> values;

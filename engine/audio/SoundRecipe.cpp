@@ -1,5 +1,7 @@
 #include "engine/audio/SoundRecipe.h"
 
+#include "engine/RecipeLine.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -38,57 +40,11 @@ float SoundRecipe::Duration() const {
 
 namespace {
 
-struct Attribute {
-    std::string key;
-    std::string value;
-    bool used = false;
-};
+using Attribute = RecipeAttribute;
+using Line = RecipeLine<SoundError>;
 
-struct Line {
-    int number = 0;
-    std::string keyword;
-    std::vector<std::string> words;
-    std::vector<Attribute> attributes;
-
-    [[noreturn]] void Fail(const std::string& message) const { throw SoundError(number, message); }
-    Attribute* Find(std::string_view key) {
-        for (auto& a : attributes)
-            if (a.key == key) { a.used = true; return &a; }
-        return nullptr;
-    }
-};
-
-Line SplitLine(std::string_view text, int number) {
-    Line line;
-    line.number = number;
-    size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-        if (i >= text.size() || text[i] == '#') break;
-        size_t start = i;
-        while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-        std::string word(text.substr(start, i - start));
-        if (line.keyword.empty()) { line.keyword = word; continue; }
-        size_t eq = word.find('=');
-        if (eq == std::string::npos) { line.words.push_back(word); continue; }
-        if (eq == 0) line.Fail("attribute without a name: '" + word + "'");
-        std::string key = word.substr(0, eq);
-        for (auto& a : line.attributes)
-            if (a.key == key) line.Fail("attribute '" + key + "' given twice");
-        line.attributes.push_back({key, word.substr(eq + 1)});
-    }
-    return line;
-}
-
-float Number(const Line& line, std::string_view text, std::string_view what) {
-    float value = 0;
-    const char* first = text.data();
-    const char* last = first + text.size();
-    auto [ptr, ec] = std::from_chars(first, last, value);
-    if (text.empty() || ec != std::errc() || ptr != last || !std::isfinite(value))
-        line.Fail("'" + std::string(text) + "' is not a number (" + std::string(what) + ")");
-    return value;
-}
+Line SplitLine(std::string_view text, int number) { return Line::Split(text, number); }
+float Number(const Line& line, std::string_view text, std::string_view what) { return line.Number(text, what); }
 
 std::string Format(float v) {
     char text[32];
