@@ -55,13 +55,18 @@ struct Window::Impl {
     std::map<SDL_FingerID, int> fingers;
     std::vector<SDL_GameController*> controllers;
 #ifdef __EMSCRIPTEN__
-    float aspect = 9.0f / 16.0f;  // width over height, kept as the page changes
+    // Width over height kept as the page changes, or 0: the window fills the
+    // page, whatever its shape (the game's own rules handle tall and wide screens).
+    float aspect = 0;
 
-    // The largest window of the kept shape inside the page.
     void FitToPage(double pageWidth, double pageHeight) {
         if (pageWidth < 1 || pageHeight < 1) return;
-        double width = std::min(pageWidth, pageHeight * aspect);
-        SDL_SetWindowSize(window, std::max(1, int(width)), std::max(1, int(width / aspect)));
+        double width = pageWidth, height = pageHeight;
+        if (aspect > 0) {
+            width = std::min(pageWidth, pageHeight * aspect);
+            height = width / aspect;
+        }
+        SDL_SetWindowSize(window, std::max(1, int(width)), std::max(1, int(height)));
         UpdateScreen();
     }
     static EM_BOOL OnPageResize(int, const EmscriptenUiEvent* e, void* impl) {
@@ -149,7 +154,9 @@ Window::Window(const WindowOptions& requested) : impl_(std::make_unique<Impl>())
     SDL_StopTextInput();  // on only while a text field has focus
 #ifdef __EMSCRIPTEN__
     // The browser paces the frames itself (one per animation frame).
-    impl_->aspect = float(options.width) / float(options.height);
+    // A page that asks for a size (?size=WxH) keeps that shape; otherwise the game fills the page.
+    if (EM_ASM_INT({ return Module.skyloopKeepShape ? 1 : 0; }))
+        impl_->aspect = float(options.width) / float(options.height);
     impl_->FitToPage(EM_ASM_DOUBLE({ return window.innerWidth; }), EM_ASM_DOUBLE({ return window.innerHeight; }));
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, impl_.get(), EM_FALSE, Impl::OnPageResize);
 #else
