@@ -104,12 +104,6 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, CommandLineError&
         error.message = "--reset only works in a development build: add --debug";
         return std::nullopt;
     }
-    if (!o.language.empty()) {
-        for (char c : o.language)
-            if (!(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z')) {
-                error.message = "--language: \"" + o.language + "\" is not a language name such as french";
-                return std::nullopt;
-            }
-    }
+    // --language is checked against the language file when the game starts.
     return o;
 }

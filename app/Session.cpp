@@ -1,6 +1,7 @@
 #include "app/Session.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -64,13 +65,15 @@ int Session::Start() {
     if (const char* dir = std::getenv("SKYLOOP_RESOURCES"); dir && *dir) engine::Resources::SetRoot(dir);
 
     // Content the game cannot start without: name the file and stop.
+    std::vector<std::string> languages;
     try {
-        Translator::LoadFrom(engine::Resources::LoadText("language"), "english");  // checks that it parses
+        languages = Translator::LanguagesIn(engine::Resources::LoadText("language"));
         settings_.difficulty = LoadDifficultyTable();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "skyloop: error: %s\n", e.what());
         return 1;
     }
+    if (int status = ChooseLanguage(languages)) return status;
     if (!options_.script.empty()) {
         try {
             script_ = Script::Load(options_.script);
@@ -82,7 +85,6 @@ int Session::Start() {
 
     settings_.debug = options_.debug;
     settings_.resetOnStart = options_.reset;
-    if (!options_.language.empty()) engine::SystemInfo::OverrideLanguage(options_.language);
     uint64_t seed = options_.seedGiven ? options_.seed
                     : options_.headless ? 0
                     : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -90,7 +92,6 @@ int Session::Start() {
 
     runtime_ = std::make_unique<engine::Runtime>();
     if (options_.noVideo) Calyx::SetVideoAvailable(false);
-    Translator::LoadFrom("<language/>", "english");  // the real table is loaded by the game at start
     std::string dataDir = options_.dataDir;
     if (dataDir.empty() && !options_.headless) dataDir = DefaultDataDir();
     std::string problem;
@@ -134,6 +135,26 @@ int Session::Start() {
                                                                 : -1);
     shotFrame_ = options_.atFrame >= 0 ? options_.atFrame : frames_;
     lastTime_ = Seconds();
+    return 0;
+}
+
+int Session::ChooseLanguage(const std::vector<std::string>& held) {
+    if (options_.language.empty()) {
+        engine::SystemInfo::OverrideLanguage("");  // the system's; one the file lacks reads as English
+        return 0;
+    }
+    std::string asked = options_.language;
+    std::transform(asked.begin(), asked.end(), asked.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    bool inFile = asked == "english" || std::find(held.begin(), held.end(), asked) != held.end();
+    if (!engine::SystemInfo::IsLanguageName(asked)) {
+        std::string list = "english";
+        for (const std::string& l : held) list += ", " + l;
+        std::fprintf(stderr, "skyloop: --language: \"%s\" is not a language name; the game speaks %s\n",
+                     options_.language.c_str(), list.c_str());
+        return 2;
+    }
+    if (!inFile) std::fprintf(stderr, "skyloop: there are no texts in %s yet; playing in English\n", asked.c_str());
+    engine::SystemInfo::OverrideLanguage(inFile ? asked : "english");
     return 0;
 }
 

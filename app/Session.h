@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/Autopilot.h"
 #include "app/CommandLine.h"
@@ -35,6 +37,10 @@ public:
     engine::Runtime& runtime() { return *runtime_; }
 
 private:
+    // Sets the language the game loads: --language, else the system's.
+    // Returns 0, or the exit status of a name that is no language.
+    int ChooseLanguage(const std::vector<std::string>& languagesInFile);
+
     Options options_;
     SceneSettings settings_;
     Script script_;

@@ -1,5 +1,6 @@
 #include "core/Translator.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/Resources.h"
@@ -77,6 +78,18 @@ void Translator::LoadFrom(const std::string& xmlText, const std::string& languag
         }
     }
     loaded = true;
+}
+
+std::vector<std::string> Translator::LanguagesIn(const std::string& xmlText) {
+    engine::XmlDocument doc = engine::XmlDocument::Parse(xmlText, "language");
+    std::vector<std::string> languages;
+    for (const auto& entry : doc.FirstNode().Children("text"))
+        for (const auto& child : entry.Children()) {
+            std::string name = child.name();
+            if (!name.empty() && std::find(languages.begin(), languages.end(), name) == languages.end())
+                languages.push_back(name);
+        }
+    return languages;
 }
 
 std::string Translator::Translate(const std::string& baseText) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 // Translates the game's English base texts into the device's language,
 // from the "language" resource read once at start.
@@ -10,6 +11,9 @@ public:
     // Loads from a given document text instead of the resource (tests, tools).
     static void LoadFrom(const std::string& xmlText, const std::string& language);
     static std::string Translate(const std::string& baseText);
+    // The languages a language file has translations for, in the order they
+    // first appear; throws when the file does not parse.
+    static std::vector<std::string> LanguagesIn(const std::string& xmlText);
     static bool IsLoaded() { return loaded; }
     static size_t Count() { return traductions.size(); }
 

@@ -45,6 +45,22 @@ std::string SystemInfo::Language() {
     return "english";
 }
 
+const std::vector<std::string>& SystemInfo::LanguageNames() {
+    static const std::vector<std::string> names = {
+        "afrikaans", "arabic", "basque", "belarusian", "bulgarian", "catalan", "chinese", "czech", "danish",
+        "dutch", "english", "estonian", "faroese", "finnish", "french", "german", "greek", "hebrew", "hungarian",
+        "icelandic", "indonesian", "italian", "japanese", "korean", "latvian", "lithuanian", "norwegian",
+        "polish", "portuguese", "romanian", "russian", "serbocroatian", "slovak", "slovenian", "spanish",
+        "swedish", "thai", "turkish", "ukrainian", "vietnamese", "chinesesimplified", "chinesetraditional",
+        "unknown"};
+    return names;
+}
+
+bool SystemInfo::IsLanguageName(const std::string& name) {
+    const auto& names = LanguageNames();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
 void SystemInfo::OverrideLanguage(std::string name) {
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     Override() = std::move(name);

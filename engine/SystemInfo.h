@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -12,6 +13,9 @@ public:
     static void OverrideLanguage(std::string name);  // empty clears the override
     // Maps a locale such as "fr_FR.UTF-8" or "pt-BR" onto a language name.
     static std::string LanguageFromLocale(const std::string& locale);
+    // Every name Language() can give, in the platform's own order.
+    static const std::vector<std::string>& LanguageNames();
+    static bool IsLanguageName(const std::string& name);
 };
 
 }  // namespace engine

@@ -7,7 +7,8 @@ PACKAGES=(
   build-essential cmake pkg-config git
   libsdl2-dev libbox2d-dev libpugixml-dev libsqlite3-dev libstb-dev
   libgl-dev libegl-dev libgles-dev libgl1-mesa-dri
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-noto-cjk
+  python3 python3-fonttools
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [[ "${SKYLOOP_WINDOW_TOOLS:-0}" == "1" ]]; then
