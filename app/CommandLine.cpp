@@ -40,6 +40,8 @@ usage: skyloop [options]
   --at-frame N         the frame of the screenshot
   --no-video           no rewarded videos are available
   --cohort NAME        the A/B cohort the publisher reports for this player
+  --consent-applies    privacy consent applies to this player: the menu offers the consent page
+  --analytics-summary  print what the data folder's analytics log holds, and exit
   --debug              development build: start on the launcher page
   --reset              with --debug: wipe every saved setting at start
 )";
@@ -83,6 +85,8 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, CommandLineError&
         else if (flag == "--at-frame") { if (!number(0, n)) return std::nullopt; o.atFrame = n; }
         else if (flag == "--no-video") o.noVideo = true;
         else if (flag == "--cohort") { if (!value(o.cohort)) return std::nullopt; }
+        else if (flag == "--consent-applies") o.consentApplies = true;
+        else if (flag == "--analytics-summary") o.analyticsSummary = true;
         else if (flag == "--size") {
             std::string text;
             if (!value(text)) return std::nullopt;

@@ -23,6 +23,8 @@ struct Options {
     int height = 960;
     bool noVideo = false;
     std::string cohort;
+    bool consentApplies = false;
+    bool analyticsSummary = false;
 };
 
 struct CommandLineError {

@@ -8,6 +8,7 @@
 
 #include "app/ScriptInput.h"
 #include "core/Translator.h"
+#include "engine/AnalyticsClient.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
@@ -98,6 +99,16 @@ int Session::Start() {
     engine::Store::Use(dataDir.empty() ? std::make_unique<engine::MemoryStore>()
                                        : engine::OpenStore(dataDir, &problem));
     if (!problem.empty()) std::fprintf(stderr, "skyloop: %s\n", problem.c_str());
+    // Without a data folder the analytics log stays in memory.
+    if (!dataDir.empty()) {
+        try {
+            engine::AnalyticsClient::SetFile(engine::DataFolder(dataDir) + "analytics.jsonl");
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "skyloop: %s; the analytics log stays in memory\n", e.what());
+        }
+    }
+    if (!options_.cohort.empty()) Calyx::SetPlayerCohort(options_.cohort);
+    if (options_.consentApplies) Calyx::SetConsentApplies(true);
 
     log_ = EventLog(options_.events ? stdout : nullptr);
     Neuron::SetRaiseObserver([this](const Neuron::Raise& r) {

@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "app/AnalyticsSummary.h"
 #include "app/CommandLine.h"
 #include "app/Program.h"
 
@@ -18,5 +19,6 @@ int main(int argc, char** argv) {
         std::printf("skyloop %s\n", SKYLOOP_VERSION);
         return 0;
     }
+    if (options->analyticsSummary) return PrintAnalyticsSummary(options->dataDir);
     return RunProgram(*options);
 }

@@ -1,5 +1,6 @@
 #include "core/Data.h"
 
+#include "engine/AnalyticsClient.h"
 #include "engine/store/Store.h"
 
 namespace {
@@ -32,9 +33,12 @@ void Data::Flush() {
 
 void Data::OnLateUpdate() {
     if (needsSave) Flush();
+    // The analytics log goes out with the settings, once per frame at most.
+    engine::AnalyticsClient::WriteOut();
 }
 
 void Data::OnDestroy() {
     // The program is ending: keep what the last frame wrote.
     if (needsSave || TheStore().HasPendingChanges()) Flush();
+    engine::AnalyticsClient::WriteOut();
 }

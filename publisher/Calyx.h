@@ -33,6 +33,23 @@ public:
     static void HideCrossPromo();
     static void ShowGDPRBanner();
     static bool IsCrossPromoShown() { return crossPromoShown; }
+
+    // Privacy consent. Whether it applies to the player is decided here by
+    // --consent-applies or by the stored "Privacy Consent Applies" (1); the
+    // answer comes at once, through the callback. The consent settings screen
+    // is the game's own page, registered by the interface; the player's
+    // choices are stored, and with analytics refused nothing is recorded.
+    static void RequestGdprApplicability(std::function<void(bool isApplicable)> callback);
+    static void ShowGDPRSettings();
+    static bool ConsentApplies();
+    static void SetConsentApplies(bool applies);
+    static void SetConsentScreen(std::function<void()> open);
+    static bool PersonalisedAdsConsent();
+    static bool AnalyticsConsent();
+    static void SetConsent(bool personalisedAds, bool analytics);
+    static constexpr const char* CONSENT_APPLIES_KEY = "Privacy Consent Applies";
+    static constexpr const char* ADS_CONSENT_KEY = "Consent Personalised Ads";
+    static constexpr const char* ANALYTICS_CONSENT_KEY = "Consent Analytics";
     static bool IsGDPRBannerShown() { return gdprBannerShown; }
 
     // Rewarded videos: our own short card (RewardedVideoCard), not an advert.
@@ -53,8 +70,11 @@ public:
     static int GamesStarted() { return gamesStarted; }
     static int GamesFinished() { return gamesFinished; }
 
+    void OnCreate() override;
+
 private:
     static void ResetOnShutdown();
+    static void ApplyConsent();
 
     static inline Calyx* current = nullptr;
     static inline std::optional<std::string> cohort;
@@ -65,4 +85,6 @@ private:
     static inline bool videoAvailable = true;
     static inline std::optional<bool> nextVideoOutcome;
     static inline int videosShown = 0;
+    static inline std::optional<bool> consentApplies;  // from the command line
+    static inline std::function<void()> consentScreen;
 };

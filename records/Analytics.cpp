@@ -35,6 +35,12 @@ int Analytics::Today() { return int(std::floor(float(engine::LocalTime::OleDate(
 
 bool Analytics::AbApplies() const { return sendEvents && GetCohort().has_value(); }
 
+void Analytics::OnCreate() {
+    Singleton<Analytics>::OnCreate();
+    // Every line of the local log names the player's cohort.
+    AnalyticsClient::SetCohortSource(&Analytics::GetCohort);
+}
+
 void Analytics::OnStart() {
     if (forcedABTest) sendEvents = false;
     if (!Data::HasKey("analyticsSession")) {

@@ -28,6 +28,7 @@ public:
     // Day number: whole days of the local date as an OLE Automation date.
     static int Today();
 
+    void OnCreate() override;
     void OnStart() override;
 
 protected:
