@@ -95,12 +95,21 @@ int Session::Start() {
     if (options_.noVideo) Calyx::SetVideoAvailable(false);
     std::string dataDir = options_.dataDir;
     if (dataDir.empty() && !options_.headless) dataDir = DefaultDataDir();
-    std::string problem;
-    engine::Store::Use(dataDir.empty() ? std::make_unique<engine::MemoryStore>()
-                                       : engine::OpenStore(dataDir, &problem));
-    if (!problem.empty()) std::fprintf(stderr, "skyloop: %s\n", problem.c_str());
-    // Without a data folder the analytics log stays in memory.
-    if (!dataDir.empty()) {
+    engine::StoreOpening opening;
+    auto store = dataDir.empty() ? std::make_unique<engine::MemoryStore>() : engine::OpenStore(dataDir, &opening);
+    const bool otherCopy = opening.otherCopy;
+    if (otherCopy) {
+        // A bot or a replay that cannot save is not worth running; a player
+        // in a window still gets to play, and the menu says nothing is kept.
+        std::fprintf(stderr, "skyloop: %s%s\n", opening.problem.c_str(),
+                     options_.headless ? "" : "; this copy will not save");
+        if (options_.headless) return 2;
+    } else if (!opening.problem.empty()) {
+        std::fprintf(stderr, "skyloop: %s\n", opening.problem.c_str());
+    }
+    engine::Store::Use(std::move(store), std::move(opening));
+    // Without a data folder of its own the analytics log stays in memory.
+    if (!dataDir.empty() && !otherCopy) {
         try {
             engine::AnalyticsClient::SetFile(engine::DataFolder(dataDir) + "analytics.jsonl");
         } catch (const std::exception& e) {

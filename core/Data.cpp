@@ -31,6 +31,34 @@ void Data::Flush() {
     needsSave = false;
 }
 
+const std::vector<std::string>& Data::RaiseOnlyKeys() {
+    static const std::vector<std::string> keys = {
+        // records
+        "Best Score", "Highest Hoop Streak", "Highest Swish Streak",
+        // lifetime counters, totals and bests of the run statistics
+        "Games Played", "Challenges Played", "Second Chances", "Total Hoops Passed", "Total Hoops In Endless",
+        "Total Swishes", "Time Played", "Best Swish Count", "Best Non Swish Streak",
+        "Highest Rotation Between Hoops",
+        // bests and counters kept for the skin rules
+        "Best Score With Watermelon", "Best Swishes With Watermelon", "Best Score With Second Chance",
+        "Best Bounces On Same Hoop", "Ads For Yellow Hoop",
+    };
+    return keys;
+}
+
+Data::Notice Data::CurrentNotice() {
+    const engine::StoreOpening& opening = engine::Store::Opening();
+    if (opening.otherCopy) return Notice::OtherCopy;
+    if (!opening.problem.empty() || TheStore().writeOutFailing()) return Notice::NotSaving;
+    if (!opening.movedAside.empty()) return Notice::SetAside;
+    return Notice::None;
+}
+
+void Data::OnCreate() {
+    Singleton<Data>::OnCreate();
+    for (const std::string& key : RaiseOnlyKeys()) TheStore().KeepRaising(key);
+}
+
 void Data::OnLateUpdate() {
     if (needsSave) Flush();
     // The analytics log goes out with the settings, once per frame at most.

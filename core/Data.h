@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "core/Singleton.h"
 
@@ -22,10 +23,26 @@ public:
     static void Flush();
 
     static bool NeedsSave() { return needsSave; }
+
+    // Keys the game only ever raises (best values, lifetime counters and
+    // totals). The store keeps the larger of what it holds and what is
+    // written, so a stale copy can never lower them. Keys the rules lower on
+    // purpose ("Last Score", "Day Streak", states, settings) are not here.
+    static const std::vector<std::string>& RaiseOnlyKeys();
+
+    // What the player should be told about the saves.
+    enum class Notice {
+        None,
+        SetAside,   // the save was damaged, set aside, and a fresh one started
+        NotSaving,  // progress cannot be written until the game is restarted
+        OtherCopy,  // another copy of the game holds the save
+    };
+    static Notice CurrentNotice();
     static uint64_t FlushCount() { return flushes; }
 
     // The write-out runs after all other per-frame work.
     int ExecutionOrder() const override { return 10000; }
+    void OnCreate() override;
     void OnLateUpdate() override;
     void OnDestroy() override;
 

@@ -1,6 +1,7 @@
 #include "engine/store/KeyValueStore.h"
 
 #include <bit>
+#include <cmath>
 
 namespace engine {
 
@@ -42,8 +43,9 @@ std::optional<int> KeyValueStore::GetInt(std::string_view key) const {
 }
 
 std::optional<float> KeyValueStore::GetFloat(std::string_view key) const {
+    // A NaN is no value: it would stay NaN through every sum made from it.
     if (auto* v = Find(key))
-        if (auto* f = std::get_if<float>(v)) return *f;
+        if (auto* f = std::get_if<float>(v); f && !std::isnan(*f)) return *f;
     return std::nullopt;
 }
 
@@ -96,9 +98,10 @@ bool KeyValueStore::WriteOut() {
     if (!HasPendingChanges()) return true;
     batch_.clear();
     for (auto it : dirty_)
-        batch_.push_back({&it->first, it->second.present ? &it->second.value : nullptr});
+        batch_.push_back({&it->first, it->second.present ? &it->second.value : nullptr, IsRaiseOnly(it->first)});
     bool ok = Persist(clearPending_, batch_);
     batch_.clear();
+    writeOutFailing_ = !ok;
     if (!ok) return false;
     for (auto it : dirty_) {
         if (it->second.present) it->second.dirty = false;
@@ -109,6 +112,8 @@ bool KeyValueStore::WriteOut() {
     ++writeOutCount_;
     return true;
 }
+
+void KeyValueStore::KeepRaising(std::string key) { raiseOnly_.insert(std::move(key)); }
 
 std::vector<std::string> KeyValueStore::Keys() const {
     std::vector<std::string> keys;

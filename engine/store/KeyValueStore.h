@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -56,6 +57,15 @@ public:
     // Write-outs that reached the backend (no-op calls are not counted).
     uint64_t writeOutCount() const { return writeOutCount_; }
 
+    // Declares `key` as one the game only ever raises: a write-out keeps the
+    // larger of the persisted number and the new one, so a stale copy (a
+    // second writer, a bug) can never lower it. Deleting the key, or
+    // DeleteAll, still removes it.
+    void KeepRaising(std::string key);
+    bool IsRaiseOnly(std::string_view key) const { return raiseOnly_.count(key) > 0; }
+    // Whether the last write-out that reached the backend failed.
+    bool writeOutFailing() const { return writeOutFailing_; }
+
     // Tidies the persistent form at a quiet moment (a file store folds its
     // log into the file). Nothing to do for most backends.
     virtual bool Checkpoint() { return true; }
@@ -66,10 +76,12 @@ public:
 protected:
     KeyValueStore() = default;
 
-    // One key to write (value set) or remove (value null).
+    // One key to write (value set) or remove (value null). `raiseOnly`: a
+    // number the backend must not lower (see KeepRaising).
     struct Change {
         const std::string* key;
         const StoredValue* value;
+        bool raiseOnly = false;
     };
     // Makes the changes durable as one unit: first remove every stored key if
     // `removeAllFirst`, then apply `changes`. Returns false on failure, in
@@ -97,7 +109,9 @@ private:
     Map entries_;
     std::vector<Map::iterator> dirty_;
     std::vector<Change> batch_;  // reused so a steady write-out does not allocate
+    std::set<std::string, std::less<>> raiseOnly_;
     bool clearPending_ = false;
+    bool writeOutFailing_ = false;
     uint64_t writeOutCount_ = 0;
 };
 

@@ -79,7 +79,7 @@ std::string TimeStamp() {
 
 }  // namespace
 
-SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) { Open(); }
+SqliteStore::SqliteStore(std::string path, FolderLock lock) : lock_(std::move(lock)), path_(std::move(path)) { Open(); }
 
 SqliteStore::~SqliteStore() {
     if (db_) {
@@ -139,6 +139,12 @@ void SqliteStore::OpenConnection() {
     upsert_ = Prepare(db_,
                       "INSERT INTO entries(key, type, value) VALUES(?1, ?2, ?3) "
                       "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
+    // A NULL stored value (a NaN) compares as unknown and is replaced.
+    upsertRaising_ = Prepare(db_,
+                             "INSERT INTO entries(key, type, value) VALUES(?1, ?2, ?3) "
+                             "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = "
+                             "CASE WHEN entries.type = excluded.type AND entries.value > excluded.value "
+                             "THEN entries.value ELSE excluded.value END");
     remove_ = Prepare(db_, "DELETE FROM entries WHERE key = ?1");
     removeAll_ = Prepare(db_, "DELETE FROM entries");
     sqlite3_wal_hook(db_, OnWalCommit, &walPages_);
@@ -160,12 +166,9 @@ void SqliteStore::LoadAll() {
                 LoadEntry(std::move(key), StoredValue(int(value)));
                 loaded = true;
             }
-        } else if (type == int(ValueType::Float) &&
-                   (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER || storage == SQLITE_NULL)) {
-            // SQLite stores a NaN as NULL.
-            float value = storage == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
-                                                 : float(sqlite3_column_double(select, 2));
-            LoadEntry(std::move(key), StoredValue(value));
+        } else if (type == int(ValueType::Float) && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
+            // A NaN was stored as NULL: it is skipped, so the reader's default stands in.
+            LoadEntry(std::move(key), StoredValue(float(sqlite3_column_double(select, 2))));
             loaded = true;
         } else if (type == int(ValueType::String) && storage == SQLITE_TEXT) {
             auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
@@ -226,15 +229,16 @@ bool SqliteStore::Persist(bool removeAllFirst, const std::vector<Change>& change
             ok = Run(remove_);
         } else {
             const StoredValue& value = *change.value;
-            sqlite3_bind_text(upsert_, 1, key.data(), int(key.size()), SQLITE_STATIC);
-            sqlite3_bind_int(upsert_, 2, int(TypeOf(value)));
-            if (auto* i = std::get_if<int>(&value)) sqlite3_bind_int(upsert_, 3, *i);
-            else if (auto* f = std::get_if<float>(&value)) sqlite3_bind_double(upsert_, 3, double(*f));
+            sqlite3_stmt* upsert = change.raiseOnly ? upsertRaising_ : upsert_;
+            sqlite3_bind_text(upsert, 1, key.data(), int(key.size()), SQLITE_STATIC);
+            sqlite3_bind_int(upsert, 2, int(TypeOf(value)));
+            if (auto* i = std::get_if<int>(&value)) sqlite3_bind_int(upsert, 3, *i);
+            else if (auto* f = std::get_if<float>(&value)) sqlite3_bind_double(upsert, 3, double(*f));
             else {
                 auto& s = std::get<std::string>(value);
-                sqlite3_bind_text(upsert_, 3, s.data(), int(s.size()), SQLITE_STATIC);
+                sqlite3_bind_text(upsert, 3, s.data(), int(s.size()), SQLITE_STATIC);
             }
-            ok = Run(upsert_);
+            ok = Run(upsert);
         }
         rows += sqlite3_changes(db_);
     }
@@ -270,7 +274,7 @@ bool SqliteStore::Checkpoint() {
 }
 
 void SqliteStore::Close() noexcept {
-    for (sqlite3_stmt** statement : {&begin_, &commit_, &rollback_, &upsert_, &remove_, &removeAll_}) {
+    for (sqlite3_stmt** statement : {&begin_, &commit_, &rollback_, &upsert_, &upsertRaising_, &remove_, &removeAll_}) {
         sqlite3_finalize(*statement);
         *statement = nullptr;
     }

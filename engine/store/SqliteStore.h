@@ -2,6 +2,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/store/FolderLock.h"
 #include "engine/store/KeyValueStore.h"
 
 struct sqlite3;
@@ -28,12 +29,17 @@ public:
 // A file that is not a database, or that fails its quick check, is renamed
 // to "<path>.corrupt-YYYYmmdd-HHMMSS" (with its -wal and -shm) and a fresh
 // store starts in its place; the log says where the old one went.
+//
+// Keys the game only ever raises are written with the larger of the stored
+// and the new number, so a write-out from a stale working copy cannot roll
+// a record back.
 class SqliteStore final : public KeyValueStore {
 public:
     static constexpr int WAL_PAGE_LIMIT = 4000;  // about 16 MB of 4 KiB pages
 
     // Throws StoreError if the file cannot be opened, created or written.
-    explicit SqliteStore(std::string path);
+    // `lock`, when given, is held until the file is closed.
+    explicit SqliteStore(std::string path, FolderLock lock = {});
     // Writes out what is still pending and checkpoints.
     ~SqliteStore() override;
 
@@ -60,6 +66,7 @@ private:
     void Close() noexcept;
     bool Run(sqlite3_stmt* statement);
 
+    FolderLock lock_;  // first member: released after everything else is closed
     std::string path_;
     std::string movedAside_;
     sqlite3* db_ = nullptr;
@@ -67,6 +74,7 @@ private:
     sqlite3_stmt* commit_ = nullptr;
     sqlite3_stmt* rollback_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* upsertRaising_ = nullptr;  // keeps the larger of the stored and the new value
     sqlite3_stmt* remove_ = nullptr;
     sqlite3_stmt* removeAll_ = nullptr;
     int rowsChanged_ = 0;

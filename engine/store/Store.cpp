@@ -9,9 +9,16 @@ std::unique_ptr<KeyValueStore>& Slot() {
     static std::unique_ptr<KeyValueStore> store;
     return store;
 }
+StoreOpening& OpeningSlot() {
+    static StoreOpening opening;
+    return opening;
+}
 // Registered when the program loads, so it is in place before any Runtime
 // ends (and never added while the shutdown hooks are running).
-const bool g_resetOnShutdown = (Runtime::OnShutdown([] { Slot().reset(); }), true);
+const bool g_resetOnShutdown = (Runtime::OnShutdown([] {
+    Slot().reset();
+    OpeningSlot() = {};
+}), true);
 }  // namespace
 
 KeyValueStore& Store::Current() {
@@ -20,6 +27,11 @@ KeyValueStore& Store::Current() {
     return *store;
 }
 
-void Store::Use(std::unique_ptr<KeyValueStore> store) { Slot() = std::move(store); }
+void Store::Use(std::unique_ptr<KeyValueStore> store, StoreOpening opening) {
+    Slot() = std::move(store);
+    OpeningSlot() = std::move(opening);
+}
+
+const StoreOpening& Store::Opening() { return OpeningSlot(); }
 
 }  // namespace engine

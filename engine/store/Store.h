@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/OpenStore.h"
 
 namespace engine {
 
@@ -13,7 +14,9 @@ public:
     static KeyValueStore& Current();
     // Replaces the store in use; the previous one is closed (a file store
     // writes out what is pending).
-    static void Use(std::unique_ptr<KeyValueStore> store);
+    // `opening` tells how it was opened, for the game to tell the player.
+    static void Use(std::unique_ptr<KeyValueStore> store, StoreOpening opening = {});
+    static const StoreOpening& Opening();
 };
 
 }  // namespace engine

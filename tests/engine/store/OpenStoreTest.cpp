@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/store/FolderLock.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/OpenStore.h"
 #include "engine/store/SqliteStore.h"
@@ -24,11 +25,13 @@ protected:
 
 TEST_F(OpenStoreTest, OpensAFileStoreInTheDataFolderCreatingIt) {
     const std::string dataDir = dir.File("data/nested");
-    std::string problem = "stale";
+    StoreOpening opening{"stale", true, "stale"};
     {
-        auto store = OpenStore(dataDir, &problem);
+        auto store = OpenStore(dataDir, &opening);
         ASSERT_NE(dynamic_cast<SqliteStore*>(store.get()), nullptr);
-        EXPECT_EQ(problem, "");
+        EXPECT_EQ(opening.problem, "");
+        EXPECT_FALSE(opening.otherCopy);
+        EXPECT_EQ(opening.movedAside, "");
         store->SetInt("x", 1);
         ASSERT_TRUE(store->WriteOut());
     }
@@ -37,10 +40,10 @@ TEST_F(OpenStoreTest, OpensAFileStoreInTheDataFolderCreatingIt) {
 }
 
 TEST_F(OpenStoreTest, NoDataFolderMeansAMemoryStore) {
-    std::string problem;
-    auto store = OpenStore("", &problem);
+    StoreOpening opening;
+    auto store = OpenStore("", &opening);
     EXPECT_NE(dynamic_cast<MemoryStore*>(store.get()), nullptr);
-    EXPECT_EQ(problem, "");
+    EXPECT_EQ(opening.problem, "");
     EXPECT_FALSE(Log::Contains(LogLevel::Error, ""));
 }
 
@@ -54,16 +57,54 @@ TEST_F(OpenStoreTest, AnUnusableDataFolderFallsBackToMemoryWithALoggedError) {
     for (const std::string& dataDir : {file + "/data", file, folderAsStoreFile}) {
         SCOPED_TRACE(dataDir);
         Log::Clear();
-        std::string problem;
-        auto store = OpenStore(dataDir, &problem);
+        StoreOpening opening;
+        auto store = OpenStore(dataDir, &opening);
         ASSERT_NE(dynamic_cast<MemoryStore*>(store.get()), nullptr);
-        EXPECT_NE(problem.find(dataDir), std::string::npos) << problem;
-        EXPECT_TRUE(Log::Contains(LogLevel::Error, problem));
+        EXPECT_NE(opening.problem.find(dataDir), std::string::npos) << opening.problem;
+        EXPECT_FALSE(opening.otherCopy);
+        EXPECT_TRUE(Log::Contains(LogLevel::Error, opening.problem));
         store->SetInt("still works", 1);
         EXPECT_TRUE(store->WriteOut());
         EXPECT_EQ(store->GetInt("still works"), 1);
     }
     EXPECT_TRUE(fs::is_regular_file(file));  // nothing was moved aside or replaced
+}
+
+TEST_F(OpenStoreTest, ASecondStoreOnTheSameFolderIsRefusedUntilTheFirstCloses) {
+    const std::string dataDir = dir.File("shared");
+    auto first = OpenStore(dataDir);
+    ASSERT_NE(dynamic_cast<SqliteStore*>(first.get()), nullptr);
+    first->SetInt("Games Played", 3);
+    ASSERT_TRUE(first->WriteOut());
+
+    StoreOpening opening;
+    auto second = OpenStore(dataDir, &opening);
+    EXPECT_NE(dynamic_cast<MemoryStore*>(second.get()), nullptr);
+    EXPECT_TRUE(opening.otherCopy);
+    EXPECT_NE(opening.problem.find(dataDir), std::string::npos) << opening.problem;
+    EXPECT_FALSE(second->HasKey("Games Played"));  // it plays from memory, writes nothing
+    second->SetInt("Games Played", 1);
+    EXPECT_TRUE(second->WriteOut());
+
+    // The lock goes with the first store, after its last write-out.
+    first->SetInt("Games Played", 4);
+    first.reset();
+    second.reset();
+    opening = {};
+    auto third = OpenStore(dataDir, &opening);
+    ASSERT_NE(dynamic_cast<SqliteStore*>(third.get()), nullptr);
+    EXPECT_FALSE(opening.otherCopy);
+    EXPECT_EQ(third->GetInt("Games Played"), 4);
+}
+
+TEST_F(OpenStoreTest, TheLockIsHeldByTheStoreNotByTheFile) {
+    // A lock file left behind by a killed copy holds nothing.
+    const std::string dataDir = dir.File("left");
+    fs::create_directories(dataDir);
+    std::ofstream(fs::path(dataDir) / FolderLock::FILE_NAME) << "left by a killed copy";
+    StoreOpening opening;
+    auto store = OpenStore(dataDir, &opening);
+    EXPECT_NE(dynamic_cast<SqliteStore*>(store.get()), nullptr) << opening.problem;
 }
 
 TEST(StoreTest, IsAnEmptyMemoryStoreUntilTheAppPicksOneAndAgainAfterShutdown) {

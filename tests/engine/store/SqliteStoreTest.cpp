@@ -144,7 +144,6 @@ TEST_F(SqliteStoreTest, FloatsSurviveExactly) {
     {
         SqliteStore store(file);
         for (int i = 0; i < 5; ++i) store.SetFloat("f" + std::to_string(i), values[i]);
-        store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
         ASSERT_TRUE(store.WriteOut());
     }
     SqliteStore store(file);
@@ -154,9 +153,83 @@ TEST_F(SqliteStoreTest, FloatsSurviveExactly) {
         EXPECT_EQ(std::signbit(*read), std::signbit(values[i]));
         EXPECT_EQ(*read, values[i]);
     }
-    auto nan = store.GetFloat("nan");
-    ASSERT_TRUE(nan);
-    EXPECT_TRUE(std::isnan(*nan));
+}
+
+TEST_F(SqliteStoreTest, ANullValueReadsAsMissingSoTheDefaultApplies) {
+    {
+        SqliteStore store(file);
+        store.SetFloat("Time Played", std::numeric_limits<float>::quiet_NaN());  // SQLite keeps a NaN as NULL
+        ASSERT_TRUE(store.WriteOut());
+        EXPECT_EQ(store.GetFloat("Time Played", 3.0f), 3.0f);  // the working copy agrees with the file
+    }
+    {
+        RawDb raw(file);
+        raw.Exec("INSERT INTO entries VALUES('null int', 1, NULL), ('null text', 3, NULL)");
+    }
+    SqliteStore store(file);
+    for (const char* key : {"Time Played", "null int", "null text"}) EXPECT_FALSE(store.HasKey(key)) << key;
+    EXPECT_EQ(store.GetFloat("Time Played", 0.0f), 0.0f);
+}
+
+// Two stores on one file, the second loaded before the first wrote: what
+// two copies of the game would do without the folder lock.
+TEST_F(SqliteStoreTest, ARaiseOnlyKeyIsNeverLoweredByAStaleWriter) {
+    struct Case {
+        const char* name;
+        StoredValue fresh;  // written first, by the up-to-date store
+        StoredValue stale;  // written next, by the store that never saw it
+        StoredValue kept;   // what the file must hold afterwards
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"lower int", StoredValue(50), StoredValue(10), StoredValue(50)},
+        {"higher int", StoredValue(10), StoredValue(50), StoredValue(50)},
+        {"negative", StoredValue(-3), StoredValue(-7), StoredValue(-3)},
+        {"lower float", StoredValue(161.5f), StoredValue(20.25f), StoredValue(161.5f)},
+        {"stored NaN", StoredValue(nan), StoredValue(2.0f), StoredValue(2.0f)},
+        {"type changed", StoredValue(std::string("text")), StoredValue(7), StoredValue(7)},
+    };
+    SqliteStore fresh(file), stale(file);
+    for (const Case& c : cases) {
+        fresh.KeepRaising(c.name);
+        stale.KeepRaising(c.name);
+    }
+    fresh.KeepRaising("lowered on purpose");  // only one store says so: the other's write stands
+    auto set = [](SqliteStore& store, const std::string& key, const StoredValue& value) {
+        if (auto* i = std::get_if<int>(&value)) store.SetInt(key, *i);
+        else if (auto* f = std::get_if<float>(&value)) store.SetFloat(key, *f);
+        else store.SetString(key, std::get<std::string>(value));
+    };
+    for (const Case& c : cases) set(fresh, c.name, c.fresh);
+    fresh.SetInt("lowered on purpose", 5);
+    ASSERT_TRUE(fresh.WriteOut());
+    for (const Case& c : cases) set(stale, c.name, c.stale);
+    stale.SetInt("lowered on purpose", 1);
+    ASSERT_TRUE(stale.WriteOut());
+
+    SqliteStore reopened(dir.File("store.db"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (auto* i = std::get_if<int>(&c.kept)) EXPECT_EQ(reopened.GetInt(c.name), *i);
+        else EXPECT_EQ(reopened.GetFloat(c.name), std::get<float>(c.kept));
+    }
+    EXPECT_EQ(reopened.GetInt("lowered on purpose"), 1);
+}
+
+TEST_F(SqliteStoreTest, DeletingARaiseOnlyKeyStillClearsIt) {
+    SqliteStore store(file);
+    store.KeepRaising("Best Score");
+    store.SetInt("Best Score", 90);
+    ASSERT_TRUE(store.WriteOut());
+    store.DeleteAll();
+    store.SetInt("Best Score", 4);
+    ASSERT_TRUE(store.WriteOut());
+    store.DeleteKey("Best Score");
+    ASSERT_TRUE(store.WriteOut());
+    store.SetInt("Best Score", 2);
+    ASSERT_TRUE(store.WriteOut());
+    RawDb raw(file);
+    EXPECT_EQ(raw.One("SELECT value FROM entries WHERE key = 'Best Score'"), "2");
 }
 
 TEST_F(SqliteStoreTest, RowsOfUnknownShapeAreSkipped) {

@@ -1,85 +1,39 @@
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <set>
 
 #include "tests/engine/store/StoreTestFiles.h"
-
-extern char** environ;
+#include "tests/helpers/ChildProcess.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using test_process::Clock;
 
-// A store writer running as a child process, its stdout on a pipe.
+// SKYLOOP_KILL_ROUNDS runs the kill tests longer by hand.
+int KillRounds(int normal = 12) {
+    const char* text = std::getenv("SKYLOOP_KILL_ROUNDS");
+    return text && std::atoi(text) > 0 ? std::atoi(text) : normal;
+}
+
+// A store writer running as a child process.
 class Writer {
 public:
-    explicit Writer(const std::string& file) {
-        int fds[2];
-        if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addclose(&actions, fds[1]);
-        std::string frames = "1000000", checkpointEvery = "300";
-        char* argv[] = {const_cast<char*>(STORE_WRITER_BINARY), const_cast<char*>(file.c_str()),
-                        frames.data(), checkpointEvery.data(), nullptr};
-        int rc = posix_spawn(&pid_, STORE_WRITER_BINARY, &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        out_ = fds[0];
-        if (rc != 0) throw std::runtime_error("cannot start " + std::string(STORE_WRITER_BINARY));
+    explicit Writer(const std::string& file) : child_({STORE_WRITER_BINARY, file, "1000000", "300"}) {}
+    // Reads what it prints until `deadline`, or until it has reported a
+    // frame when `untilFirstReport`.
+    void ReadUntil(Clock::time_point deadline, bool untilFirstReport = false) {
+        child_.ReadUntil(deadline, [&] { return untilFirstReport && lastReported() >= 0; });
     }
-    ~Writer() {
-        if (pid_ > 0) KillAndWait();
-        close(out_);
-    }
-
-    // Reads what the child prints until `deadline`.
-    void ReadUntil(Clock::time_point deadline) {
-        for (;;) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-            if (left <= 0) return;
-            pollfd p{out_, POLLIN, 0};
-            if (poll(&p, 1, int(left)) <= 0) continue;
-            if (!ReadSome()) return;
-        }
-    }
-    int KillAndWait() {
-        kill(pid_, SIGKILL);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        while (ReadSome()) {}  // what it printed before it died
-        return status;
-    }
+    int KillAndWait() { return child_.KillAndWait(); }
     // The last frame the child said it had written out, or -1.
-    int lastReported() const { return lastReported_; }
+    int lastReported() const { return child_.lines().empty() ? -1 : std::stoi(child_.lines().back()); }
 
 private:
-    bool ReadSome() {
-        char buffer[4096];
-        ssize_t n = read(out_, buffer, sizeof buffer);
-        if (n <= 0) return false;
-        for (ssize_t i = 0; i < n; ++i) {
-            if (buffer[i] != '\n') { line_ += buffer[i]; continue; }
-            lastReported_ = std::stoi(line_);
-            line_.clear();
-        }
-        return true;
-    }
-    pid_t pid_ = -1;
-    int out_ = -1;
-    std::string line_;  // a line cut short by the kill is never counted
-    int lastReported_ = -1;
+    test_process::ChildProcess child_;
 };
 
 // Kills the writer at random moments (some while it is still opening the
@@ -90,15 +44,21 @@ TEST(StoreDurabilityTest, AKilledWriterLeavesExactlyTheLastWrittenFrame) {
     store_test::TempDir dir;
     const std::string file = dir.File("store.db");
     std::mt19937 random(20240611);
-    std::uniform_int_distribution<int> killAfterMs(2, 60);
+    std::uniform_int_distribution<int> killAfterMs(0, 60);
     int storedFrame = 0;
     int roundsThatWrote = 0;
 
-    for (int round = 0; round < 12; ++round) {
+    const int rounds = KillRounds();
+    for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int reported;
         {
             Writer writer(file);
+            // A third of the kills land while it opens what the last kill
+            // left; the rest while it writes, timed from its first write-out
+            // so that a slow start (a loaded machine, a sanitizer build)
+            // does not turn them all into kills at start.
+            if (round % 3 != 0) writer.ReadUntil(Clock::now() + std::chrono::seconds(20), true);
             writer.ReadUntil(Clock::now() + std::chrono::milliseconds(killAfterMs(random)));
             int status = writer.KillAndWait();
             ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself with status " << status;
@@ -106,10 +66,15 @@ TEST(StoreDurabilityTest, AKilledWriterLeavesExactlyTheLastWrittenFrame) {
         }
         if (reported > storedFrame) ++roundsThatWrote;
 
+        // Killed before its first write-out: a slow start (a loaded machine,
+        // a sanitizer build) may not even have made the file or its table.
+        const bool wroteBefore = storedFrame > 0 || reported > 0;
+        if (!wroteBefore && !std::filesystem::exists(file)) continue;
         store_test::RawDb raw(file);
         ASSERT_EQ(raw.One("PRAGMA integrity_check"), "ok");
+        if (!wroteBefore && raw.One("SELECT count(*) FROM sqlite_master WHERE name = 'entries'") == "0") continue;
         auto rows = raw.Query("SELECT key, value FROM entries");
-        if (storedFrame == 0 && rows.empty()) continue;  // killed before its first write-out
+        if (!wroteBefore && rows.empty()) continue;
         ASSERT_EQ(rows.size(), 11u);
         std::set<std::string> values;
         for (auto& row : rows) values.insert(row[1]);
@@ -122,7 +87,7 @@ TEST(StoreDurabilityTest, AKilledWriterLeavesExactlyTheLastWrittenFrame) {
         EXPECT_EQ(raw.One("SELECT value FROM entries WHERE key = 'as text'"), std::to_string(frame));
         storedFrame = frame;
     }
-    EXPECT_GE(roundsThatWrote, 6) << "most kills should land while the writer writes";
+    EXPECT_GE(roundsThatWrote, rounds / 2) << "most kills should land while the writer writes";
 }
 
 }  // namespace
