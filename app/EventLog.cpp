@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "challenges/Challenge.h"
+#include "core/Challenge.h"
 #include "core/App.h"
 #include "core/Neuron.h"
 #include "engine/Time.h"

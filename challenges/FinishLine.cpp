@@ -1,13 +1,12 @@
 #include "challenges/FinishLine.h"
 
-#include "challenges/Challenge.h"
+#include "core/Challenge.h"
 #include "core/Translator.h"
 #include "engine/GameObject.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "run/HoopSpawner.h"
-#include "ui/GamePage.h"
 
 void FinishLine::OnCreate() {
     Neuron::OnCreate();
@@ -52,7 +51,7 @@ void FinishLine::NextIsNotSwish() {
 void FinishLine::OnGameOver(GameOverType type) {
     if (type != GameOverType::Success) return;
     StartRoutine(Celebrate());
-    if (GamePage::i) GamePage::i->PlayEventText(Translator::Translate("CHALLENGE COMPLETE!"), {0, 0.67f, 1, 1});
+    if (showEventText) showEventText(Translator::Translate("CHALLENGE COMPLETE!"), {0, 0.67f, 1, 1});
 }
 
 engine::Routine FinishLine::Celebrate() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Singleton.h"
+#include "run/RunRules.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
 
@@ -16,14 +17,18 @@ class ParticleSystem;
 // Closes a challenge: watches its swish condition pass by pass, holds the
 // success area, celebrates a win. Also decides whether any failed run,
 // endless or challenge, may still be continued.
-class FinishLine : public Singleton<FinishLine> {
+class FinishLine : public Singleton<FinishLine>, public RunRules {
 public:
+    // Shows a short text over the run; the game page sets it while it exists.
+    static inline std::function<void(const std::string&, engine::Color)> showEventText;
+
     std::vector<engine::SpriteRenderer*> lines;
     std::vector<engine::ParticleSystem*> particles;
 
     void OnCreate() override;
-    GameOverType GetGameOverType() const;
-    void NextIsNotSwish();
+    GameOverType GetGameOverType() const override;
+    void NextIsNotSwish() override;
+    engine::Transform& FinishTransform() override { return transform(); }
     int GetHoops() const { return hoops; }
     int GetSwishes() const { return swishes; }
     int GetNotSwishes() const { return notSwishes; }

@@ -1,6 +1,8 @@
 #include "core/App.h"
 
-#include "challenges/Challenge.h"
+#include <stdexcept>
+
+#include "core/Challenge.h"
 #include "core/Data.h"
 #include "core/Translator.h"
 #include "engine/GameObject.h"
@@ -9,10 +11,6 @@
 #include "engine/ui/UiGroup.h"
 #include "engine/store/Store.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "records/Analytics.h"
-#include "records/GameServices.h"
-#include "run/Parameters.h"
-#include "run/Stats.h"
 
 using engine::GameObject;
 using engine::Runtime;
@@ -62,7 +60,7 @@ void App::OnCreate() {
 }
 
 void App::LaunchGame(const std::string& forcedABTest) {
-    Analytics::ForceABTest(forcedABTest);
+    if (setUp.forceABTest) setUp.forceABTest(forcedABTest);
     StartRoutine(LoadGameSceneAtEndOfFrame());
 }
 
@@ -73,15 +71,23 @@ engine::Routine App::LoadGameSceneAtEndOfFrame() {
 
 void App::Setup() {
     Translator::Load();
-    auto make = [](const char* name) {
-        GameObject* o = GameObject::Create(name);
-        o->MakePersistent();
-        return o;
-    };
-    make("SYSTEM_OBJECT Game Services")->AddComponent<GameServices>();
-    make("SYSTEM_OBJECT Data Auto Saver")->AddComponent<Data>();
-    make("SYSTEM_OBJECT Stats Saver")->AddComponent<Stats>();
-    make("SYSTEM_OBJECT Analytics")->AddComponent<Analytics>();
+    if (!setUp.makeSystemObjects) throw std::logic_error("App: no set-up was registered");
+    setUp.makeSystemObjects();
+}
+
+void App::Register(SetUp given) {
+    static bool hooked = [] {
+        Runtime::OnShutdown([] { setUp = {}; });
+        return true;
+    }();
+    (void)hooked;
+    setUp = std::move(given);
+}
+
+GameObject* App::MakeSystemObject(const std::string& name) {
+    GameObject* o = GameObject::Create("SYSTEM_OBJECT " + name);
+    o->MakePersistent();
+    return o;
 }
 
 void App::OnNewGame(Challenge* challenge) {
@@ -114,7 +120,8 @@ void App::OnBackToMenu() {
 void App::ApplyChallenge() {
     float g;
     if (!currentChallenge) {
-        g = Parameters::SampleParameter("Gravity");
+        if (!setUp.endlessGravity) throw std::logic_error("App: no set-up was registered");
+        g = setUp.endlessGravity();
     } else {
         engine::Time::SetTimeScale(currentChallenge->timeScale);
         g = currentChallenge->gravity;

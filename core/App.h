@@ -1,8 +1,11 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "core/Singleton.h"
 #include "engine/Routine.h"
+
+namespace engine { class GameObject; }
 
 // Starts the game, owns the move into the game scene, keeps the game state
 // every other part asks about, and applies the physics of the run starting.
@@ -24,7 +27,21 @@ public:
     static void LaunchGame();
     // Debug launcher entry: force an A/B cohort, then start like a release build.
     void LaunchGame(const std::string& forcedABTest);
+    // What the layers above the core hand App when they register the scenes:
+    // the function that makes the game's system objects (services, stored
+    // settings, statistics, analytics) in the order they must join the bus,
+    // before the game scene exists; the gravity of an endless run; and the
+    // analytics cohort a development launch forces. Cleared when the runtime ends.
+    struct SetUp {
+        std::function<void()> makeSystemObjects;
+        std::function<float()> endlessGravity;
+        std::function<void(const std::string&)> forceABTest;
+    };
+    static void Register(SetUp setUp);
+    // Loads the texts, then makes the system objects.
     static void Setup();
+    // A persistent object named "SYSTEM_OBJECT <name>" for one of them.
+    static engine::GameObject* MakeSystemObject(const std::string& name);
     static const char* StateName(State state);
     static bool InstantiatedAutomatically() { return instantiatedAutomatically; }
 
@@ -48,5 +65,6 @@ private:
 
     State state = State::Menu;
     static inline bool instantiatedAutomatically = false;
+    static inline SetUp setUp;
     static inline std::string storeLink = "https://skyloop.example.org/play";
 };

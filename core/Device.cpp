@@ -3,10 +3,10 @@
 #include "engine/Haptics.h"
 #include "engine/Runtime.h"
 #include "engine/render/Screen.h"
-#include "ui/VibrateButton.h"
+#include "core/VibrationSetting.h"
 
 void Device::Vibrate(Vibration vibration, bool replaceIfNoHapticFeedbackSupported) {
-    if (!VibrateButton::vibrateOn) return;
+    if (!VibrationSetting::on) return;
     if (vibration == Vibration::Full) {
         engine::Haptics::Vibrate();
         return;

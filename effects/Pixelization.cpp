@@ -1,6 +1,6 @@
 #include "effects/Pixelization.h"
 
-#include "challenges/Challenge.h"
+#include "core/Challenge.h"
 #include "engine/GameObject.h"
 #include "engine/render/PixelateFilter.h"
 

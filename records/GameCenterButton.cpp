@@ -5,7 +5,6 @@
 #include "engine/GameObject.h"
 #include "engine/ui/UiImage.h"
 #include "run/Stats.h"
-#include "ui/MainMenuPage.h"
 
 namespace {
 // Created and loaded in this order.
@@ -40,7 +39,7 @@ Score& GameCenterButton::GetRecord(const std::string& name) {
 
 void GameCenterButton::OnScoreChanged(const std::string& scoreName, int, bool) {
     if (scoreName == BEST_SCORE || scoreName == LAST_SCORE) {
-        if (MainMenuPage::i) MainMenuPage::i->UpdateScoreTexts();
+        if (onScoreTextsChanged) onScoreTextsChanged();
     }
 }
 

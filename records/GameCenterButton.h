@@ -1,9 +1,10 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 
 #include "records/Score.h"
-#include "ui/Page.h"
+#include "core/Page.h"
 
 // Owns the four lifetime records. It writes them when an endless run fails
 // for good, answers the pages' questions about them, and tells the main menu
@@ -15,6 +16,9 @@ public:
     static constexpr const char* LAST_SCORE = "Last Score";
     static constexpr const char* HIGHEST_HOOP_STREAK = "Highest Hoop Streak";
     static constexpr const char* HIGHEST_SWISH_STREAK = "Highest Swish Streak";
+    // Told when the best or the last score changes; the main menu sets it
+    // while it exists, to refresh its texts.
+    static inline std::function<void()> onScoreTextsChanged;
 
     int32_t GetPriority() const override { return 10; }
     void OnCreate() override;

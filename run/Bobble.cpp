@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "challenges/Challenge.h"
-#include "challenges/FinishLine.h"
+#include "core/Challenge.h"
+#include "run/RunRules.h"
 #include "core/App.h"
 #include "core/Device.h"
 #include "engine/GameObject.h"
@@ -18,14 +18,13 @@
 #include "run/HoopSpawner.h"
 #include "run/Parameters.h"
 #include "run/Stats.h"
-#include "skins/SkinUnlocks.h"
 
 using engine::Collider2D;
 using engine::GameObject;
 
 namespace {
 float Sign(float v) { return v >= 0 ? 1.0f : -1.0f; }
-GameOverType FailureType() { return FinishLine::i ? FinishLine::i->GetGameOverType() : GameOverType::Fail; }
+GameOverType FailureType() { return RunRules::Current() ? RunRules::Current()->GetGameOverType() : GameOverType::Fail; }
 }  // namespace
 
 void Bobble::OnCreate() {
@@ -107,7 +106,7 @@ void Bobble::OnCollisionEnter(const engine::Collision2D& collision) {
             lastTimeCollided = now;
             if (hoopRoot == lastHoopCollided) {
                 ++bouncesOnSameHoop;
-                if (SkinUnlocks::i) SkinUnlocks::i->CheckHoopBounces(bouncesOnSameHoop);
+                if (onHoopBounces) onHoopBounces(bouncesOnSameHoop);
             }
         }
         if (hoopRoot != lastHoopCollided) {
@@ -115,7 +114,7 @@ void Bobble::OnCollisionEnter(const engine::Collision2D& collision) {
             bouncesOnSameHoop = 1;
             if (BobbleAnimation::i) BobbleAnimation::i->StopFire();
             Device::Vibrate(Vibration::Micro, false);
-            if (currentChallenge && FinishLine::i) FinishLine::i->NextIsNotSwish();
+            if (currentChallenge && RunRules::Current()) RunRules::Current()->NextIsNotSwish();
         }
         return;
     }
@@ -233,6 +232,6 @@ void Bobble::OnContinue() {
     if (body) body->SetBodyType(engine::BodyType::Static);
     float x;
     if (HoopSpawner::i && HoopSpawner::i->GetCurrentHoop()) x = HoopSpawner::i->GetCurrentHoop()->GetX();
-    else x = FinishLine::i ? FinishLine::i->transform().position().x : GetPosition() + 9;
+    else x = RunRules::Current() ? RunRules::Current()->FinishTransform().position().x : GetPosition() + 9;
     transform().SetPosition({x - 9, 0, 0});
 }

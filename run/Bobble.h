@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "core/Singleton.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -14,6 +16,10 @@ class GameObject;
 // challenge's success, and tells the rest of the game through the bus.
 class Bobble : public Singleton<Bobble> {
 public:
+    // Hears the count of bounces on one hoop each time it grows; the skin
+    // rules set it while they exist.
+    static inline std::function<void(int)> onHoopBounces;
+
     engine::AudioSource* pass = nullptr;    // set by the scene
     engine::AudioSource* bounce = nullptr;
 

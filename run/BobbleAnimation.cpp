@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "challenges/Challenge.h"
+#include "core/Challenge.h"
 #include "effects/BigExplosion.h"
 #include "effects/ParticleShot.h"
 #include "engine/GameObject.h"

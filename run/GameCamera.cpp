@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "challenges/Challenge.h"
-#include "challenges/ChallengesPage.h"
+#include "core/Challenge.h"
 #include "core/App.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
@@ -92,7 +91,7 @@ void GameCamera::OnNewGame(Challenge* challenge) {
             case Challenge::MirrorMode::Vertical: v = true; break;
             case Challenge::MirrorMode::Both: h = v = true; break;
         }
-        if (ChallengesPage::IsMirror()) h = !h;
+        if (Challenge::playingMirrored) h = !h;
         bool dh = h != flippedHorizontally, dv = v != flippedVertically;
         if (dh && dv) FlipBoth();
         else if (dh) FlipHorizontally();

@@ -2,8 +2,8 @@
 #include <cmath>
 #include <vector>
 
-#include "challenges/AbstractHoop.h"
-#include "challenges/Challenge.h"
+#include "core/AbstractHoop.h"
+#include "core/Challenge.h"
 #include "core/App.h"
 #include "core/RecyclableComponent.h"
 #include "effects/BigExplosion.h"

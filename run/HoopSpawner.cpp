@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "challenges/Challenge.h"
-#include "challenges/FinishLine.h"
+#include "core/Challenge.h"
+#include "engine/GameObject.h"
+#include "run/RunRules.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "run/GameCamera.h"
@@ -111,8 +112,8 @@ void HoopSpawner::SpawnChallengeHoops() {
     cursor.x += currentChallenge->finishDistance;
     cursor.y = 0;
     transform().SetPosition(cursor);
-    if (FinishLine::i) {
-        engine::Vec3 fz = FinishLine::i->transform().position();
-        FinishLine::i->transform().SetPosition({cursor.x, 0, fz.z});
+    if (RunRules* rules = RunRules::Current()) {
+        engine::Transform& finish = rules->FinishTransform();
+        finish.SetPosition({cursor.x, 0, finish.position().z});
     }
 }

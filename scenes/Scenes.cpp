@@ -9,7 +9,12 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
+#include "core/Data.h"
 #include "publisher/Calyx.h"
+#include "records/Analytics.h"
+#include "records/GameServices.h"
+#include "run/Parameters.h"
+#include "run/Stats.h"
 #include "scenes/GameScene.h"
 #include "scenes/LauncherEntry.h"
 #include "scenes/RunTemplates.h"
@@ -53,7 +58,22 @@ void BuildLaunchScene(const SceneSettings& settings) {
 
 }  // namespace
 
+void RegisterAppSetUp() {
+    App::SetUp setUp;
+    // The order here is the order these join the bus, which the game relies on.
+    setUp.makeSystemObjects = [] {
+        App::MakeSystemObject("Game Services")->AddComponent<GameServices>();
+        App::MakeSystemObject("Data Auto Saver")->AddComponent<Data>();
+        App::MakeSystemObject("Stats Saver")->AddComponent<Stats>();
+        App::MakeSystemObject("Analytics")->AddComponent<Analytics>();
+    };
+    setUp.endlessGravity = [] { return Parameters::SampleParameter("Gravity"); };
+    setUp.forceABTest = [](const std::string& cohort) { Analytics::ForceABTest(cohort); };
+    App::Register(std::move(setUp));
+}
+
 void RegisterScenes(Runtime& runtime, const SceneSettings& settings) {
+    RegisterAppSetUp();
     runtime.RegisterTemplate("Calyx", [](GameObject& root) { root.AddComponent<Calyx>(); });
     RegisterRunTemplates(runtime);
     runtime.RegisterScene(App::LAUNCH_SCENE, "Launch", [settings] { BuildLaunchScene(settings); });

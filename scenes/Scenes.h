@@ -15,6 +15,10 @@ struct SceneSettings {
     std::vector<std::string> launcherCohorts{"NoXPromo", "Control", "FastStart"};
 };
 
+// Hands App the game's system objects and the run values it applies.
+// RegisterScenes does it too.
+void RegisterAppSetUp();
+
 // Registers the launch scene "Launch" (index 0), the game scene (index 1)
 // and the templates of pooled objects.
 void RegisterScenes(engine::Runtime& runtime, const SceneSettings& settings);

@@ -6,7 +6,7 @@
 #include "engine/anim/ObjectAnimation.h"
 #include "engine/ui/UiImage.h"
 #include "publisher/Calyx.h"
-#include "ui/ProgressionBar.h"
+#include "core/ProgressionBar.h"
 
 namespace {
 // A sixth, rounded up in its last digit, so a full countdown reads just above 1.

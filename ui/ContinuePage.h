@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/ui/PointerHandler.h"
-#include "ui/Page.h"
+#include "core/Page.h"
 
 namespace engine {
 class GameObject;

@@ -1,6 +1,7 @@
 #include "ui/GamePage.h"
 
-#include "challenges/Challenge.h"
+#include "challenges/FinishLine.h"
+#include "core/Challenge.h"
 #include "core/App.h"
 #include "core/Device.h"
 #include "core/Translator.h"
@@ -26,7 +27,10 @@ void GamePage::OnCreate() {
         pauseButton->onClick.AddListener([] { Neuron::Pause(); });
         pauseButtonGroup = pauseButton->gameObject().GetComponent<engine::UiGroup>();
     }
+    FinishLine::showEventText = [this](const std::string& text, engine::Color color) { PlayEventText(text, color); };
 }
+
+GamePage::~GamePage() { FinishLine::showEventText = nullptr; }
 
 bool GamePage::PressedThisFrame() const {
     // Any pointer counts: the mouse, a touch, Space or a controller's button.

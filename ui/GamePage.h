@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/Math.h"
-#include "ui/Page.h"
+#include "core/Page.h"
 
 namespace engine {
 class AudioSource;
@@ -30,6 +30,7 @@ public:
     engine::AudioSource* additionalSwishSound = nullptr;
 
     void OnCreate() override;
+    ~GamePage() override;
     void OnUpdate() override;
 
     void TryBackToMenu();

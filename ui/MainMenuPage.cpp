@@ -12,7 +12,10 @@ void MainMenuPage::OnCreate() {
     Page<MainMenuPage>::OnCreate();
     if (MenuPage::i) MenuPage::i->AddChild(this);
     if (playButton) playButton->onClick.AddListener([this] { PlayGame(); });
+    GameCenterButton::onScoreTextsChanged = [this] { UpdateScoreTexts(); };
 }
+
+MainMenuPage::~MainMenuPage() { GameCenterButton::onScoreTextsChanged = nullptr; }
 
 void MainMenuPage::OnStart() { UpdateScoreTexts(); }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/Page.h"
+#include "core/Page.h"
 
 namespace engine { class UiText; }
 
@@ -13,6 +13,7 @@ public:
     engine::UiButton* playButton = nullptr;
 
     void OnCreate() override;
+    ~MainMenuPage() override;
     void OnStart() override;
     void Show() override;
     void Hide() override;

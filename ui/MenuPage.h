@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/Page.h"
+#include "core/Page.h"
 
 // The root page of the menu. It holds the main menu and the challenge pages
 // as child pages, hides with them when a run starts and slides back in from

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/ui/PointerHandler.h"
-#include "ui/Page.h"
+#include "core/Page.h"
 
 // Covers the run while it is paused; a press anywhere resumes it.
 class PausePage : public Page<PausePage>, public engine::PointerHandler {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "ui/Page.h"
+#include "core/Page.h"
 
 namespace engine {
 class AudioSource;

@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/Page.h"
+#include "core/Page.h"
 
 // The hint for new players, shown over an endless run until its first press
 // while the player has never passed more than two hoops in a run.

@@ -1,9 +1,9 @@
 #pragma once
+#include "core/VibrationSetting.h"
 
-// The player's vibration setting. The settings button that switches it
-// loads it from "Vibrate On" when it is created; until then vibration is on,
-// which is the stored default.
+// The vibration settings button. Its static property is the setting itself,
+// which lives with the device layer that reads it.
 class VibrateButton {
 public:
-    static inline bool vibrateOn = true;
+    static inline bool& vibrateOn = VibrationSetting::on;
 };

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "challenges/Challenge.h"
+#include "core/Challenge.h"
 
 TEST(ChallengeTest, CannotWinCondition) {
     Challenge equal;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "challenges/Challenge.h"
+#include "core/Challenge.h"
 #include "core/App.h"
 #include "core/Data.h"
 #include "engine/GameObject.h"
@@ -42,6 +42,7 @@ protected:
     // Only the application and its difficulty table: no pages react to the events.
     void StartBare() {
         auto table = LoadDifficultyTable();
+        RegisterAppSetUp();
         runtime.RegisterTemplate("Calyx", [](GameObject& root) { root.AddComponent<Calyx>(); });
         runtime.RegisterScene(App::GAME_SCENE, "Game", [table] {
             GameObject::Create("Parameters")->AddComponent<Parameters>().parameters = table;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "challenges/Challenge.h"
+#include "core/Challenge.h"
 #include "effects/Negative.h"
 #include "effects/Pixelization.h"
 #include "engine/GameObject.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "challenges/Challenge.h"
+#include "core/Challenge.h"
 #include "engine/GameObject.h"
 #include "engine/store/Store.h"
 #include "records/GameCenterButton.h"

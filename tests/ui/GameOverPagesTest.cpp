@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "challenges/Challenge.h"
+#include "core/Challenge.h"
 #include "engine/GameObject.h"
 #include "engine/anim/ObjectAnimation.h"
 #include "engine/audio/AudioClips.h"
@@ -27,7 +27,7 @@
 #include "tests/helpers/GameHarness.h"
 #include "ui/BestScoreAnimation.h"
 #include "ui/ContinuePage.h"
-#include "ui/ProgressionBar.h"
+#include "core/ProgressionBar.h"
 #include "ui/ScorePage.h"
 
 using engine::Vec2;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "challenges/Challenge.h"
+#include "core/Challenge.h"
 #include "core/Translator.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"

@@ -1,4 +1,4 @@
-#include "challenges/AbstractHoop.h"
+#include "core/AbstractHoop.h"
 
 void AbstractHoop::AddTrigger(ChallengeVolatileProperty property) {
     if (!triggers) triggers = std::make_unique<std::vector<ChallengeVolatileProperty>>();

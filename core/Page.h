@@ -10,7 +10,7 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiGroup.h"
 #include "engine/ui/UiRect.h"
-#include "ui/IPage.h"
+#include "core/IPage.h"
 
 // A screen of the game: one full-screen interface group whose opacity,
 // input and touch catching switch together. A page hides its visible child

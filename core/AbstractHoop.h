@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "challenges/ChallengeVolatileProperty.h"
+#include "core/ChallengeVolatileProperty.h"
 
 // One hoop of a challenge, as read from the definition file.
 class AbstractHoop {

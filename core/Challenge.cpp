@@ -1,6 +1,5 @@
-#include "challenges/Challenge.h"
+#include "core/Challenge.h"
 
-#include "challenges/ChallengesPage.h"
 #include "core/App.h"
 #include "engine/Time.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -47,6 +46,6 @@ void Challenge::TriggerAbstractHoop(const AbstractHoop* hoop) {
 }
 
 void Challenge::Complete() {
-    if (ChallengesPage::IsMirror()) mirrorComplete = true;
+    if (playingMirrored) mirrorComplete = true;
     else complete = true;
 }

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "challenges/AbstractHoop.h"
+#include "core/AbstractHoop.h"
 #include "core/Multiton.h"
 
 // A numbered level: its physics, rules, win condition and hoops. Registered
@@ -38,6 +38,10 @@ public:
     bool complete = false;
     bool mirrorComplete = false;
     Difficulty difficulty = Difficulty::Easy;
+
+    // Whether the player plays the mirrored list of challenges; the challenge
+    // pages switch it.
+    static inline bool playingMirrored = false;
 
     std::string Name() const override { return completeName; }
 

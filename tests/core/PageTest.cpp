@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Runtime.h"
-#include "ui/Page.h"
+#include "core/Page.h"
 
 using engine::GameObject;
 

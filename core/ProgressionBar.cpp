@@ -1,4 +1,4 @@
-#include "ui/ProgressionBar.h"
+#include "core/ProgressionBar.h"
 
 #include <algorithm>
 #include <string>

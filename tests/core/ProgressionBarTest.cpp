@@ -5,7 +5,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
-#include "ui/ProgressionBar.h"
+#include "core/ProgressionBar.h"
 
 using engine::Color;
 using engine::GameObject;

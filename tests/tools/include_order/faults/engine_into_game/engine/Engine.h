@@ -1,0 +1,3 @@
+#pragma once
+// the engine knows nothing of the game
+#include "core/Core.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "core/Core.h"
+#include "engine/gl/GlThing.h"
