@@ -61,14 +61,19 @@ void ArtLibrary::ResolveUses(std::map<std::string, ArtRecipe>& recipes) {
 
 std::map<std::string, ArtRecipe> ArtLibrary::ReadRecipes(const std::string& dir) {
     std::error_code error;
-    fs::directory_iterator it(dir, error);
+    fs::recursive_directory_iterator it(dir, error);
     if (error) throw std::runtime_error("art: cannot list " + dir + ": " + error.message());
     std::map<std::string, ArtRecipe> recipes;
-    for (const fs::directory_entry& entry : it) {
+    for (; it != fs::recursive_directory_iterator(); it.increment(error)) {
+        if (error) throw std::runtime_error("art: cannot list " + dir + ": " + error.message());
+        const fs::directory_entry& entry = *it;
         if (!entry.is_regular_file() || entry.path().extension() != ".art") continue;
-        std::string file = entry.path().filename().string();
+        // "skins/moon.art" is the picture "skins/moon", whatever the system's separator.
+        fs::path relative = entry.path().lexically_relative(dir);
+        std::string file = relative.generic_string();
+        std::string name = relative.replace_extension().generic_string();
         try {
-            recipes.emplace(entry.path().stem().string(), ArtRecipe::Parse(ReadText(entry.path())));
+            recipes.emplace(name, ArtRecipe::Parse(ReadText(entry.path())));
         } catch (const ArtError& e) {
             throw ArtError(file, e);
         }
@@ -77,10 +82,16 @@ std::map<std::string, ArtRecipe> ArtLibrary::ReadRecipes(const std::string& dir)
     return recipes;
 }
 
+bool ArtLibrary::IsPart(const std::string& name) {
+    size_t slash = name.rfind('/');
+    size_t start = slash == std::string::npos ? 0 : slash + 1;
+    return start < name.size() && name[start] == '_';
+}
+
 std::map<std::string, Image> ArtLibrary::LoadAll(const std::string& dir, float scale) {
     std::map<std::string, Image> images;
     for (auto& [name, recipe] : ReadRecipes(dir))
-        if (name[0] != '_') images.emplace(name, Rasterize(recipe, scale));
+        if (!IsPart(name)) images.emplace(name, Rasterize(recipe, scale));
     return images;
 }
 

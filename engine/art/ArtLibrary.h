@@ -7,17 +7,22 @@
 
 namespace engine {
 
-// The game's pictures, drawn from the recipe files of a folder. A picture is
-// named after its file: "art/ball.art" is "ball". Recipes may draw one
-// another with "use NAME"; the right wing is the left one mirrored, say.
-// A recipe whose name starts with "_" is only a part for others to use
-// (a cloud, a feather) and is not drawn as a picture of its own.
+// The game's pictures, drawn from the recipe files of a folder and its
+// subfolders. A picture is named after its file, from the folder down:
+// "art/ball.art" is "ball", "art/skins/moon.art" is "skins/moon". Recipes
+// may draw one another with "use NAME" (the full name, wherever the file
+// lies); the right wing is the left one mirrored, say. A recipe whose file
+// name starts with "_" is only a part for others to use (a cloud, a
+// feather) and is not drawn as a picture of its own.
 class ArtLibrary {
 public:
     // Reads and draws every *.art file of `dir`. Throws ArtError naming the
     // file and line of a malformed recipe, an unknown or circular "use", or
     // std::runtime_error when the folder cannot be read.
     static std::map<std::string, Image> LoadAll(const std::string& dir, float scale = 1.0f);
+
+    // A part for other recipes ("_cloud", "skins/_stitch"), not a picture.
+    static bool IsPart(const std::string& name);
 
     // The recipes of `dir` by name, with every "use" replaced by what it names.
     static std::map<std::string, ArtRecipe> ReadRecipes(const std::string& dir);

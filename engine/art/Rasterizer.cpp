@@ -118,12 +118,15 @@ void AccumulateEdge(std::vector<float>& acc, int stride, int height, Vec2 p0, Ve
     float dxdy = (p1.x - p0.x) / (p1.y - p0.y);
     float x = p0.x;
     if (p0.y < 0) x -= p0.y * dxdy;
+    // Stepping x row by row gathers rounding error; an edge along the mask's
+    // side would otherwise land a hair outside it, one cell before the row.
+    float xLow = std::min(p0.x, p1.x), xHigh = std::max(p0.x, p1.x);
     int yStart = std::max(0, int(std::floor(p0.y)));
     int yEnd = std::min(height, int(std::ceil(p1.y)));
     for (int y = yStart; y < yEnd; ++y) {
         float* row = &acc[size_t(y) * size_t(stride)];
         float dy = std::min(float(y + 1), p1.y) - std::max(float(y), p0.y);
-        float xNext = x + dxdy * dy;
+        float xNext = std::clamp(x + dxdy * dy, xLow, xHigh);
         float d = dy * dir;
         float x0 = std::min(x, xNext), x1 = std::max(x, xNext);
         float x0Floor = std::floor(x0);

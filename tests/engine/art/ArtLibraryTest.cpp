@@ -34,7 +34,10 @@ public:
         fs::create_directories(path_);
     }
     ~TempDir() { fs::remove_all(path_); }
-    void Write(const std::string& name, const std::string& text) const { std::ofstream(path_ / name) << text; }
+    void Write(const std::string& name, const std::string& text) const {
+        fs::create_directories((path_ / name).parent_path());
+        std::ofstream(path_ / name) << text;
+    }
     std::string str() const { return path_.string(); }
 private:
     fs::path path_;
@@ -54,12 +57,29 @@ TEST(ArtLibraryTest, NamesPicturesAfterTheirFilesAndDrawsUses) {
     dir.Write("dot.art", "canvas 20 20\ncircle 5 10 4 fill=#ff0000\n");
     dir.Write("twoDots.art", "canvas 20 20\nuse dot\nuse dot translate=20,0 scale=-1,1\n");
     dir.Write("notes.txt", "not a recipe");
+    // Subfolders name their pictures from the top folder down, and parts
+    // stay parts wherever they lie.
+    dir.Write("looks/deep/_half.art", "canvas 20 20\nrect 0 0 10 20 fill=#00ff00\n");
+    dir.Write("looks/deep/green.art", "canvas 20 20\nuse looks/deep/_half\nuse dot\n");
+    dir.Write("looks/_note.txt", "not a recipe either");
     auto images = ArtLibrary::LoadAll(dir.str());
-    ASSERT_EQ(images.size(), 2u);
+    std::vector<std::string> names;
+    for (auto& [name, image] : images) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"dot", "looks/deep/green", "twoDots"}));
     const Image& two = images.at("twoDots");
     EXPECT_EQ(two.Pixel(5, 10)[3], 255);
     EXPECT_EQ(two.Pixel(14, 10)[3], 255);
     EXPECT_EQ(images.at("dot").Pixel(14, 10)[3], 0);
+    const Image& green = images.at("looks/deep/green");
+    EXPECT_EQ(green.Pixel(2, 2)[1], 255);
+    EXPECT_EQ(green.Pixel(15, 2)[3], 0);
+}
+
+TEST(ArtLibraryTest, PartsAreTheFilesWhoseOwnNameStartsWithAnUnderscore) {
+    struct Case { const char* name; bool part; };
+    for (const Case& c : std::vector<Case>{{"_cloud", true}, {"skins/_clip", true}, {"a/b/_c", true},
+                                           {"ball", false}, {"_skins/moon", false}, {"skins/moon_", false}})
+        EXPECT_EQ(ArtLibrary::IsPart(c.name), c.part) << c.name;
 }
 
 TEST(ArtLibraryTest, ErrorsNameTheFileAndLine) {
@@ -78,6 +98,12 @@ TEST(ArtLibraryTest, ErrorsNameTheFileAndLine) {
     std::string message = ErrorOf(loop.str());
     EXPECT_NE(message.find("leads back to"), std::string::npos) << message;
     EXPECT_NE(message.find(".art: line"), std::string::npos) << message;
+
+    TempDir nested;
+    nested.Write("skins/odd.art", "canvas 8 8\nuse skins/even\n");
+    EXPECT_EQ(ErrorOf(nested.str()), "skins/odd.art: line 2: use of unknown recipe 'skins/even'");
+    nested.Write("skins/even.art", "canvas 8 8\nstar 4 4 5 fill=#fff\n");
+    EXPECT_EQ(ErrorOf(nested.str()).rfind("skins/even.art: line 2: ", 0), 0u) << ErrorOf(nested.str());
 
     EXPECT_NE(ErrorOf(unknown.str() + "/missing").find("cannot list"), std::string::npos);
 }
@@ -103,7 +129,11 @@ TEST_F(GameArtTest, EveryPictureTheGameNamesIsDrawnAndVisible) {
         EXPECT_GE(strongest, 250) << name;
         EXPECT_GT(size_t(solid), im.rgba.size() / 4 / 50) << name << " is mostly see-through";
     }
-    EXPECT_EQ(images_->size(), GAME_ART.size()) << "a picture nobody asks for, or one missing from the list";
+    // The top folder holds the scenes' own pictures; the looks in subfolders
+    // (skins, the debug page's design) are checked against their catalogue.
+    size_t topFolder = 0;
+    for (auto& [name, image] : *images_) topFolder += name.find('/') == std::string::npos;
+    EXPECT_EQ(topFolder, GAME_ART.size()) << "a picture nobody asks for, or one missing from the list";
 }
 
 TEST_F(GameArtTest, RightWingIsTheLeftOneMirrored) {

@@ -16,7 +16,8 @@ namespace {
 
 std::vector<std::string> ResourceRecipes() {
     std::vector<std::string> texts;
-    for (auto& entry : std::filesystem::directory_iterator(ArtLibrary::DefaultDirectory())) {
+    for (auto& entry : std::filesystem::recursive_directory_iterator(ArtLibrary::DefaultDirectory())) {
+        if (entry.path().extension() != ".art") continue;
         std::ifstream in(entry.path());
         std::ostringstream text;
         text << in.rdbuf();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/art/Rasterizer.h"
 
@@ -61,6 +62,23 @@ TEST(RasterizerTest, ShapesPastTheCanvasEdgeAreClipped) {
     EXPECT_EQ(Alpha(im, 9, 8), 0);
     EXPECT_EQ(im.Pixel(14, 8)[2], 255);
     EXPECT_EQ(Alpha(im, 15, 8), 255);
+}
+
+// Shapes reaching past the canvas's left side, whose edges run down the mask's
+// side: stepping along such an edge once wrote a hair outside the mask, before
+// its first row, and corrupted memory (the fourth came from a beach ball).
+TEST(RasterizerTest, EdgesPressedOntoTheMaskSideStayInsideIt) {
+    struct Case { const char* shape; int x, y, alpha; };
+    for (const Case& c : std::vector<Case>{
+             {"circle 108 100 20", 108, 100, 255},
+             {"polygon -3 0 40 20 -3 40", 0, 20, 255},
+             {"path M 108 100 Q 39.5 114.6 -1.9 203 L -1.9 53 Q 61.2 48 108 100 Z", 0, 100, 255},
+             {"path M 108 100 Q 39.5 114.6 -1.9 203 L -1.9 53 Q 61.2 48 108 100 Z", 0, 40, 0}}) {
+        for (int round = 0; round < 8; ++round) {
+            Image im = Draw(std::string("canvas 256 256\n") + c.shape + " fill=#ffffff\n");
+            ASSERT_EQ(Alpha(im, c.x, c.y), c.alpha) << c.shape;
+        }
+    }
 }
 
 TEST(RasterizerTest, OutlineDrawnBackwardsCutsAHole) {
