@@ -497,7 +497,8 @@ engine::GameObject* Autopilot::ButtonToPress() const {
     if (state == App::State::GameOver && acceptContinue) {
         // A second chance: watch the video.
         ContinuePage* offer = ContinuePage::i;
-        if (!offer || !offer->IsVisible() || !offer->IsCounting() || offer->IsFrozen()) return nullptr;
+        if (!offer || !offer->IsVisible() || !offer->IsCounting() || offer->IsFrozen() || offer->InGrace())
+            return nullptr;
         for (engine::GameObject* child : offer->gameObject().children())
             if (child->name == "Continue") return child;
     }
@@ -512,9 +513,7 @@ void Autopilot::BeforeFrame(long frame) {
     if (button) {
         if (!engine::UiEventSystem::ClickAt(*button)) return;
     } else {
-        engine::Vec2 centre{engine::Screen::width() / 2.0f, engine::Screen::height() / 2.0f};
-        engine::Input::QueuePointer(engine::PointerAction::Down, centre);
-        engine::Input::QueuePointer(engine::PointerAction::Up, centre);
+        engine::Input::QueueTap();
     }
     lastTapFrame_ = frame;
     ++taps_;

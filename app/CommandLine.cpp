@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/Script.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -29,15 +31,21 @@ usage: skyloop [options]
   --frames N           stop after N frames
   --seed S             seed of the random source (same seed and inputs, same run)
   --events             print every game event as one JSON line on stdout
-  --script FILE        play the inputs of FILE: "FRAME tap", "FRAME click PATH",
-                       "FRAME key NAME", "FRAME video finish|abort"; # starts a comment
-  --autopilot          let the game play itself
+  --script FILE        play the inputs of FILE, one a line in frame order from frame 1:
+                       "FRAME tap", "FRAME click PATH" (a widget's object path),
+                       "FRAME key Escape|Space", "FRAME video finish|abort"; # starts
+                       a comment (examples/ has some)
+  --autopilot          let the game play itself, in a window or headless: it presses
+                       PLAY, flaps the ball through the hoops and, after a failure,
+                       watches the video for the second chance; each run starts anew
   --data-dir DIR       keep saves in DIR (default: the user's data folder;
                        headless runs keep nothing unless this is given)
   --language NAME      play in this language (french, german, ...) instead of the system's
   --size WxH           window size in pixels (default 540x960)
   --screenshot FILE    write a PNG of the screen at --at-frame N (default: the last frame)
-  --at-frame N         the frame of the screenshot
+  --at-frame N         the frame of the screenshot (from 1; not past --frames)
+  --resources DIR      read every resource (texts, levels, pictures, sounds) from DIR
+                       (also SKYLOOP_RESOURCES; default: the installed or source copy)
   --no-video           no rewarded videos are available
   --cohort NAME        the A/B cohort the publisher reports for this player
   --consent-applies    privacy consent applies to this player: the menu offers the consent page
@@ -63,7 +71,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, CommandLineError&
             std::string text;
             if (!value(text)) return false;
             if (!ParseLong(text, min, out)) {
-                error.message = flag + ": \"" + text + "\" is not a whole number of at least " + std::to_string(min);
+                error.message = flag + ": " + Excerpt(text) + " is not a whole number of at least " + std::to_string(min);
                 return false;
             }
             return true;
@@ -82,7 +90,8 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, CommandLineError&
         else if (flag == "--script") { if (!value(o.script)) return std::nullopt; }
         else if (flag == "--autopilot") o.autopilot = true;
         else if (flag == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
-        else if (flag == "--at-frame") { if (!number(0, n)) return std::nullopt; o.atFrame = n; }
+        else if (flag == "--at-frame") { if (!number(1, n)) return std::nullopt; o.atFrame = n; }
+        else if (flag == "--resources") { if (!value(o.resources)) return std::nullopt; }
         else if (flag == "--no-video") o.noVideo = true;
         else if (flag == "--cohort") { if (!value(o.cohort)) return std::nullopt; }
         else if (flag == "--consent-applies") o.consentApplies = true;
@@ -94,18 +103,35 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, CommandLineError&
             long w = 0, h = 0;
             if (x == std::string::npos || !ParseLong(text.substr(0, x), 64, w) || !ParseLong(text.substr(x + 1), 64, h) ||
                 w > 16384 || h > 16384) {
-                error.message = "--size: \"" + text + "\" is not WIDTHxHEIGHT (64 to 16384 pixels each)";
+                error.message = "--size: " + Excerpt(text) + " is not WIDTHxHEIGHT (64 to 16384 pixels each)";
                 return std::nullopt;
             }
             o.width = int(w);
             o.height = int(h);
         } else {
-            error.message = "unknown option \"" + flag + "\" (see --help)";
+            error.message = "unknown option " + Excerpt(flag) + " (see --help)";
             return std::nullopt;
         }
     }
     if (o.reset && !o.debug) {
         error.message = "--reset only works in a development build: add --debug";
+        return std::nullopt;
+    }
+    if (o.atFrame >= 0 && o.screenshot.empty()) {
+        error.message = "--at-frame is the frame of a screenshot: add --screenshot FILE";
+        return std::nullopt;
+    }
+    if (o.atFrame >= 0 && o.frames && o.atFrame > *o.frames) {
+        error.message = "--at-frame " + std::to_string(o.atFrame) + " is past the last frame (--frames " +
+                        std::to_string(*o.frames) + "): no screenshot could be taken";
+        return std::nullopt;
+    }
+    if (!o.screenshot.empty() && !o.headless && o.atFrame < 0 && !o.frames) {
+        error.message = "--screenshot in a window needs --at-frame N or --frames N: a window runs until it is closed";
+        return std::nullopt;
+    }
+    if (!o.screenshot.empty() && o.frames && *o.frames == 0) {
+        error.message = "--frames 0 draws nothing: no screenshot could be taken";
         return std::nullopt;
     }
     // --language is checked against the language file when the game starts.

@@ -25,6 +25,7 @@ struct Options {
     std::string cohort;
     bool consentApplies = false;
     bool analyticsSummary = false;
+    std::string resources;  // the folder every resource is read from
 };
 
 struct CommandLineError {

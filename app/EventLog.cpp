@@ -35,5 +35,7 @@ void EventLog::Write(const Neuron::Raise& r) const {
                      static_cast<unsigned long long>(engine::Time::frameCount()), double(engine::Time::time()),
                      Neuron::EventName(r.event), arg.c_str(), App::StateName(App::GetState()),
                      Stats::i ? Stats::i->GetScore() : 0);
+        // One line at a time, so a pipe (skyloop --events | tee) sees each event as it happens.
+        std::fflush(out);
     }
 }

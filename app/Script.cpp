@@ -1,32 +1,71 @@
 #include "app/Script.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <sstream>
 
-Script Script::Parse(const std::string& text, const std::string& source) {
+std::string Excerpt(const std::string& text) {
+    constexpr size_t MAX_SHOWN = 40;
+    std::string out = "\"";
+    for (size_t i = 0; i < text.size() && i < MAX_SHOWN; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
+            out += char(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
+    }
+    out += "\"";
+    if (text.size() > MAX_SHOWN) out += "...";
+    return out;
+}
+
+const std::vector<std::string>& Script::KeyNames() {
+    static const std::vector<std::string> names{"Escape", "Space"};
+    return names;
+}
+
+Script Script::Parse(const std::string& text, const std::string& source, long lastFrame) {
     Script s;
-    std::istringstream in(text);
-    std::string line;
+    size_t start = 0;
     int number = 0;
-    while (std::getline(in, line)) {
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
         ++number;
+        auto fail = [&](const std::string& why) {
+            throw ScriptError(source + ": line " + std::to_string(number) + ": " + why);
+        };
+        if (line.size() > MAX_LINE) fail("longer than " + std::to_string(MAX_LINE) + " characters");
+        if (line.find('\0') != std::string::npos) fail("holds a NUL byte: " + Excerpt(line));
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         std::istringstream words(line);
         std::string frameText, verb;
         if (!(words >> frameText)) continue;
-        auto fail = [&](const std::string& why) {
-            throw ScriptError(source + ": line " + std::to_string(number) + ": " + why);
-        };
         ScriptLine entry;
         entry.lineNumber = number;
-        try {
-            size_t used = 0;
-            entry.frame = std::stol(frameText, &used);
-            if (used != frameText.size() || entry.frame < 0) throw std::invalid_argument("");
-        } catch (const std::exception&) {
-            fail("\"" + frameText + "\" is not a frame number");
-        }
+        errno = 0;
+        char* used = nullptr;
+        entry.frame = std::strtol(frameText.c_str(), &used, 10);
+        if (*used != '\0' || frameText[0] == '-' || frameText[0] == '+' || errno == ERANGE)
+            fail(Excerpt(frameText) + " is not a frame number");
+        if (entry.frame < 1) fail("frames start at 1");
+        if (entry.frame > lastFrame)
+            fail("frame " + std::to_string(entry.frame) + " is past the last frame of the run (" +
+                 std::to_string(lastFrame) + ")");
+        if (!s.lines_.empty() && entry.frame < s.lines_.back().frame)
+            fail("frame " + std::to_string(entry.frame) + " comes after frame " +
+                 std::to_string(s.lines_.back().frame) + "; lines go in frame order");
         if (!(words >> verb)) fail("a frame needs an input (tap, click, key or video)");
         std::string rest;
         std::getline(words >> std::ws, rest);
@@ -39,27 +78,39 @@ Script Script::Parse(const std::string& text, const std::string& source) {
             if (rest.empty()) fail("click needs an object path");
         } else if (verb == "key") {
             entry.kind = ScriptLine::Kind::Key;
-            if (rest.empty()) fail("key needs a key name");
+            const auto& names = KeyNames();
+            if (std::find(names.begin(), names.end(), rest) == names.end())
+                fail(rest.empty() ? "key needs a key name (Escape or Space)"
+                                  : "unknown key " + Excerpt(rest) + " (Escape or Space)");
         } else if (verb == "video") {
             entry.kind = ScriptLine::Kind::Video;
             if (rest != "finish" && rest != "abort") fail("video takes finish or abort");
         } else {
-            fail("unknown input \"" + verb + "\"");
+            fail("unknown input " + Excerpt(verb));
         }
         entry.argument = rest;
         s.lines_.push_back(entry);
     }
-    std::stable_sort(s.lines_.begin(), s.lines_.end(),
-                     [](const ScriptLine& a, const ScriptLine& b) { return a.frame < b.frame; });
     return s;
 }
 
-Script Script::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ScriptError("cannot read the script " + path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path);
+Script Script::Load(const std::string& path, long lastFrame) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        throw ScriptError("cannot read the script " + path + ": " + std::strerror(errno));
+    if (S_ISDIR(info.st_mode)) throw ScriptError("the script " + path + " is a folder, not a file");
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) throw ScriptError("cannot read the script " + path + ": " + std::strerror(errno));
+    // Read in pieces so a pipe or an endless device stops at the limit.
+    std::string text;
+    char buffer[64 * 1024];
+    while (size_t got = std::fread(buffer, 1, sizeof buffer, file.get())) {
+        if (text.size() + got > MAX_BYTES)
+            throw ScriptError("the script " + path + " is larger than " + std::to_string(MAX_BYTES >> 20) + " MiB");
+        text.append(buffer, got);
+    }
+    if (std::ferror(file.get())) throw ScriptError("cannot read the script " + path + ": " + std::strerror(errno));
+    return Parse(text, path, lastFrame);
 }
 
 std::vector<const ScriptLine*> Script::At(long frame) const {

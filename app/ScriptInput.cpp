@@ -2,26 +2,24 @@
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
-#include "engine/Log.h"
-#include "engine/render/Screen.h"
 #include "engine/ui/UiEventSystem.h"
 #include "publisher/Calyx.h"
 
-void FeedScriptLine(const ScriptLine& line) {
-    engine::Vec2 centre{engine::Screen::width() / 2.0f, engine::Screen::height() / 2.0f};
+void FeedScriptLine(const ScriptLine& line, const std::string& source) {
     switch (line.kind) {
         case ScriptLine::Kind::Tap:
-            engine::Input::QueuePointer(engine::PointerAction::Down, centre);
-            engine::Input::QueuePointer(engine::PointerAction::Up, centre);
+            engine::Input::QueueTap();
             break;
         case ScriptLine::Kind::Key:
-            engine::Input::QueueKey(line.argument);
+            // Space is the one-button tap a window makes of it.
+            if (line.argument == "Space") engine::Input::QueueTap();
+            else engine::Input::QueueKey(line.argument);
             break;
         case ScriptLine::Kind::Click: {
             engine::GameObject* widget = engine::GameObject::Find(line.argument);
-            if (!widget || !engine::UiEventSystem::ClickAt(*widget))
-                engine::Log::Warning("script line " + std::to_string(line.lineNumber) + ": nothing to click at \"" +
-                                     line.argument + "\"");
+            if (!widget || !widget->activeInHierarchy() || !engine::UiEventSystem::ClickAt(*widget))
+                throw ScriptError(source + ": line " + std::to_string(line.lineNumber) + ": no widget " +
+                                  Excerpt(line.argument) + " to click at frame " + std::to_string(line.frame));
             break;
         }
         case ScriptLine::Kind::Video:

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "app/ScriptInput.h"
 #include "core/Translator.h"
@@ -63,7 +64,22 @@ Session::~Session() {
 }
 
 int Session::Start() {
-    if (const char* dir = std::getenv("SKYLOOP_RESOURCES"); dir && *dir) engine::Resources::SetRoot(dir);
+    // One folder holds every resource: the one asked for, else an installed copy's, else the source tree's.
+    std::string resources = options_.resources, askedBy = "--resources";
+    if (const char* dir = std::getenv("SKYLOOP_RESOURCES"); resources.empty() && dir && *dir) {
+        resources = dir;
+        askedBy = "SKYLOOP_RESOURCES";
+    }
+    if (!resources.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(resources, ec)) {
+            std::fprintf(stderr, "skyloop: %s: %s is not a folder\n", askedBy.c_str(), Excerpt(resources).c_str());
+            return 2;
+        }
+        engine::Resources::SetRoot(resources);
+    } else if (std::string installed = engine::Resources::InstalledRoot(); !installed.empty()) {
+        engine::Resources::SetRoot(installed);
+    }
 
     // Content the game cannot start without: name the file and stop.
     std::vector<std::string> languages;
@@ -77,7 +93,7 @@ int Session::Start() {
     if (int status = ChooseLanguage(languages)) return status;
     if (!options_.script.empty()) {
         try {
-            script_ = Script::Load(options_.script);
+            script_ = Script::Load(options_.script, options_.frames.value_or(Script::MAX_FRAME));
         } catch (const ScriptError& e) {
             std::fprintf(stderr, "skyloop: %s\n", e.what());
             return 2;
@@ -153,6 +169,8 @@ int Session::Start() {
     frames_ = options_.frames.value_or(!options_.script.empty() ? script_.lastFrame() + 1
                                        : options_.headless      ? 600
                                                                 : -1);
+    // Without --frames, a run lasts until its screenshot.
+    if (!options_.frames && frames_ >= 0 && options_.atFrame > frames_) frames_ = options_.atFrame;
     shotFrame_ = options_.atFrame >= 0 ? options_.atFrame : frames_;
     lastTime_ = Seconds();
     return 0;
@@ -184,7 +202,7 @@ bool Session::Frame() {
     try {
         long next = long(runtime_->clock.frameCount) + 1;
         if (window_ && !options_.headless && !window_->PumpEvents()) return false;
-        for (const ScriptLine* line : script_.At(next)) FeedScriptLine(*line);
+        for (const ScriptLine* line : script_.At(next)) FeedScriptLine(*line, options_.script);
         if (options_.autopilot) autopilot_.BeforeFrame(next);
         float dt = HEADLESS_FRAME_TIME;
         if (!options_.headless) {
@@ -195,9 +213,20 @@ bool Session::Frame() {
         runtime_->Tick(dt);
         ++framesRun_;
         if (renderer_ && !options_.screenshot.empty() && next == shotFrame_) {
-            engine::Screenshot::SavePng(renderer_->ReadFrame(), options_.screenshot);
+            try {
+                engine::Screenshot::SavePng(renderer_->ReadFrame(), options_.screenshot);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "skyloop: --screenshot: %s\n", e.what());
+                status_ = 2;
+                return false;
+            }
+            shotTaken_ = true;
             if (options_.headless && !options_.frames) return false;
         }
+    } catch (const ScriptError& e) {
+        std::fprintf(stderr, "skyloop: %s\n", e.what());
+        status_ = 2;
+        return false;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "skyloop: error: %s\n", e.what());
         status_ = 1;
@@ -214,6 +243,11 @@ int Session::Finish() {
         if (Stats::i) summary_.bestScore = std::max(summary_.bestScore, Stats::i->GetScore());
     }
     Neuron::SetRaiseObserver(nullptr);
+    if (status_ == 0 && !options_.screenshot.empty() && !shotTaken_) {
+        std::fprintf(stderr, "skyloop: --screenshot: the run ended at frame %ld, before frame %ld of the screenshot\n",
+                     summary_.frames, shotFrame_);
+        status_ = 2;
+    }
     if (options_.headless) std::printf("%s\n", summary_.Json().c_str());
     std::fflush(stdout);
     return status_;

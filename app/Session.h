@@ -58,4 +58,5 @@ private:
     double lastTime_ = 0;
     int status_ = 0;
     bool finished_ = false;
+    bool shotTaken_ = false;
 };

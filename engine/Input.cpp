@@ -1,6 +1,8 @@
 #include "engine/Input.h"
 #include <algorithm>
 
+#include "engine/render/Screen.h"
+
 namespace engine {
 namespace {
 struct InputState {
@@ -12,6 +14,14 @@ InputState& S() { static InputState s; return s; }
 }
 
 void Input::QueuePointer(PointerAction action, Vec2 p, int id) { S().queuedPointers.push_back({action, {p, id}}); }
+void Input::QueueUnaimed(PointerAction action, int id) {
+    Vec2 centre{Screen::width() / 2.0f, Screen::height() / 2.0f};
+    S().queuedPointers.push_back({action, {centre, id, false}});
+}
+void Input::QueueTap(int id) {
+    QueueUnaimed(PointerAction::Down, id);
+    QueueUnaimed(PointerAction::Up, id);
+}
 void Input::QueueKey(const std::string& name) { S().queuedKeys.push_back(name); }
 void Input::QueueFocus(bool focused) { S().queuedFocus = focused ? 1 : -1; }
 const std::vector<PointerInput>& Input::Pointers() { return S().framePointers; }

@@ -9,6 +9,10 @@ namespace engine {
 struct PointerEvent {
     Vec2 screenPosition;  // pixels, origin at the top-left of the window
     int pointerId = 0;
+    // False for the one-button tap of a key, a controller or a script: it has
+    // no place of its own and lands at the window centre, so a widget that
+    // needs a deliberate aim (see UiSelectable) lets it through.
+    bool aimed = true;
 };
 
 enum class PointerAction { Down, Up };
@@ -21,6 +25,11 @@ struct PointerInput { PointerAction action; PointerEvent event; };
 class Input {
 public:
     static void QueuePointer(PointerAction action, Vec2 screenPosition, int pointerId = 0);
+    // A tap without a place (Space, a controller's A, a script's tap), at the window centre.
+    static void QueueUnaimed(PointerAction action, int pointerId);
+    // Both halves of an unaimed tap.
+    static void QueueTap(int pointerId = TAP_POINTER);
+    static constexpr int TAP_POINTER = 999;
     static void QueueKey(const std::string& name);   // e.g. "Escape", "Space"
     static void QueueFocus(bool focused);
 

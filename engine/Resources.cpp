@@ -1,5 +1,7 @@
 #include "engine/Resources.h"
 
+#include <SDL.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,6 +23,17 @@ bool SafeName(const std::string& name) {
 
 void Resources::SetRoot(std::string directory) { RootDir() = std::move(directory); }
 const std::string& Resources::Root() { return RootDir(); }
+
+std::string Resources::InstalledRoot() {
+    char* base = SDL_GetBasePath();
+    if (!base) return {};
+    std::filesystem::path dir = std::filesystem::path(base) / INSTALLED_RELATIVE;
+    SDL_free(base);
+    std::error_code ec;
+    dir = std::filesystem::weakly_canonical(dir, ec);
+    if (ec || !std::filesystem::is_regular_file(dir / "language.xml", ec)) return {};
+    return dir.string();
+}
 
 std::string Resources::PathOf(const std::string& name) {
     if (!SafeName(name)) return {};

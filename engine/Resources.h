@@ -9,10 +9,18 @@ struct ResourceError : std::runtime_error {
 };
 
 // Text resources by name: "language" is resources/language.xml. The folder is
-// set by the app (the build's resources folder by default).
+// set by the app (the build's resources folder by default); pictures, sounds
+// and every other resource are read from below it too.
 class Resources {
 public:
+    // Where an installed program keeps its resources, relative to its own file.
+    static constexpr const char* INSTALLED_RELATIVE = "../share/skyloop/resources";
+
     static void SetRoot(std::string directory);
+    // The resources of an installed copy of the program (INSTALLED_RELATIVE
+    // from the folder of the running program), or an empty string when the
+    // program runs from its build folder.
+    static std::string InstalledRoot();
     static const std::string& Root();
     // The file that holds the resource, or an empty string.
     static std::string PathOf(const std::string& name);

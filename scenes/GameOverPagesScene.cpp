@@ -221,7 +221,11 @@ void BuildContinuePage(GameObject* canvas) {
 
     GameObject* button = Widget("Continue", page, {0, -20}, {470, 470});
     Picture(button, "offerDisc", GREEN, true);
-    button->AddComponent<engine::UiButton>().onClick.AddListener([] {
+    offer.buttons = &button->AddComponent<engine::UiGroup>();
+    auto& accept = button->AddComponent<engine::UiButton>();
+    // Space, a controller's A and a script's tap land on the centre: they decline, never accept.
+    accept.takesUnaimedPresses = false;
+    accept.onClick.AddListener([] {
         if (ContinuePage::i) ContinuePage::i->TryContinue();
     });
     auto& pulse = button->AddComponent<engine::ObjectAnimation>();

@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/anim/ObjectAnimation.h"
+#include "engine/ui/UiGroup.h"
 #include "engine/ui/UiImage.h"
 #include "publisher/Calyx.h"
 #include "core/ProgressionBar.h"
@@ -40,6 +41,13 @@ void ContinuePage::Show() {
     counting = true;
     timer = OFFER_TIME;
     clickable = true;
+    graceLeft = PRESS_GRACE;
+    SetButtonsTakePresses(false);
+}
+
+void ContinuePage::SetButtonsTakePresses(bool take) {
+    // While they do not, every press lands on the page itself, which restarts the grace.
+    if (buttons) buttons->blocksRaycasts = take;
 }
 
 void ContinuePage::OnUpdate() {
@@ -53,6 +61,10 @@ void ContinuePage::OnUpdate() {
         }
     }
     if (freeze) return;
+    if (graceLeft > 0) {
+        graceLeft -= dt;
+        if (graceLeft <= 0) SetButtonsTakePresses(true);
+    }
     timer -= dt;
     if (timer <= 0) {
         Abort();
@@ -75,6 +87,10 @@ void ContinuePage::RewardedVideoClosed(bool finished) {
 }
 
 void ContinuePage::OnPointerDown(const engine::PointerEvent&) {
+    if (InGrace()) {
+        graceLeft = PRESS_GRACE;
+        return;
+    }
     if (clickable) Abort();
 }
 
@@ -89,4 +105,6 @@ void ContinuePage::Hide() {
     Page<ContinuePage>::Hide();
     if (anim) anim->Stop();
     counting = false;
+    graceLeft = 0;
+    SetButtonsTakePresses(true);
 }

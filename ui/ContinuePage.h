@@ -5,6 +5,7 @@
 namespace engine {
 class GameObject;
 class ObjectAnimation;
+class UiGroup;
 class UiImage;
 }
 
@@ -17,10 +18,15 @@ public:
     static constexpr float NO_VIDEO_DELAY = 2;  // with no video, before the run ends
     static constexpr float OFFER_TIME = 6;
     static constexpr float POP_RATE = 10;       // the title's scale closes this share of the gap per second
+    // A player still tapping for the run when the offer appears has not chosen
+    // yet: presses this soon after it appears, or after the previous such
+    // press, are ignored (the countdown runs on meanwhile).
+    static constexpr float PRESS_GRACE = 0.9f;
 
     // Set by the scene.
     engine::GameObject* secondChance = nullptr;  // the title, popped in at every offer
     engine::UiImage* fill = nullptr;             // the countdown indicator
+    engine::UiGroup* buttons = nullptr;          // looked through while the grace lasts
 
     void OnCreate() override;
     void OnUpdate() override;
@@ -37,15 +43,19 @@ public:
     float TimeLeft() const { return timer; }
     bool IsFrozen() const { return freeze; }
     bool IsCounting() const { return counting; }
+    bool InGrace() const { return counting && graceLeft > 0; }
 
 protected:
     void OnGameOver(GameOverType type) override;
     void OnContinue() override;
 
 private:
+    void SetButtonsTakePresses(bool take);
+
     engine::ObjectAnimation* anim = nullptr;
     engine::DelayedCallId pending = 0;  // the offer, or the end of the run without one
     float timer = 0;
+    float graceLeft = 0;
     bool freeze = false;
     bool clickable = false;
     bool counting = false;  // the per-frame step is on

@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/Resources.h"
 #include "engine/art/Rasterizer.h"
 
 namespace engine {
@@ -95,6 +96,6 @@ std::map<std::string, Image> ArtLibrary::LoadAll(const std::string& dir, float s
     return images;
 }
 
-std::string ArtLibrary::DefaultDirectory() { return std::string(SKYLOOP_RESOURCE_DIR) + "/art"; }
+std::string ArtLibrary::DefaultDirectory() { return Resources::Root() + "/art"; }
 
 }  // namespace engine

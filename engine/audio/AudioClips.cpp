@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/Resources.h"
 #include "engine/audio/Synth.h"
 
 namespace engine {
@@ -60,6 +61,6 @@ int AudioClips::LoadAll(const std::string& dir) {
     return int(made.size());
 }
 
-std::string AudioClips::DefaultDirectory() { return std::string(SKYLOOP_RESOURCE_DIR) + "/sounds"; }
+std::string AudioClips::DefaultDirectory() { return Resources::Root() + "/sounds"; }
 
 }  // namespace engine

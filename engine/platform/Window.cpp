@@ -86,7 +86,6 @@ struct Window::Impl {
         SDL_GL_GetDrawableSize(window, &dw, &dh);
         return {float(dw), float(dh)};
     }
-    Vec2 Centre() const { return Drawable() * 0.5f; }
     void UpdateScreen() const {
         Vec2 d = Drawable();
         Screen::SetSize(int(d.x), int(d.y));
@@ -250,7 +249,7 @@ void Window::Impl::Handle(const SDL_Event& e, Window& owner) {
             } else if (key == SDLK_SPACE) {
                 if (typing) break;  // a space typed into the field
                 if (!e.key.repeat)
-                    Input::QueuePointer(down ? PointerAction::Down : PointerAction::Up, Centre(), KEYBOARD_POINTER);
+                    Input::QueueUnaimed(down ? PointerAction::Down : PointerAction::Up, KEYBOARD_POINTER);
             } else if (down && !e.key.repeat) {
                 if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) Input::QueueKey("Escape");
                 else if (key == SDLK_F11) owner.ToggleFullscreen();
@@ -274,7 +273,7 @@ void Window::Impl::Handle(const SDL_Event& e, Window& owner) {
         case SDL_CONTROLLERBUTTONUP: {
             bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
             if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A)
-                Input::QueuePointer(down ? PointerAction::Down : PointerAction::Up, Centre(), CONTROLLER_POINTER);
+                Input::QueueUnaimed(down ? PointerAction::Down : PointerAction::Up, CONTROLLER_POINTER);
             else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START && down)
                 Input::QueueKey("Escape");
             break;

@@ -11,6 +11,7 @@
 #include "engine/ui/UiGraphic.h"
 #include "engine/ui/UiInputField.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiSelectable.h"
 #include "engine/ui/UiTree.h"
 
 namespace engine {
@@ -37,6 +38,14 @@ void Send(GameObject& target, PointerCall call, const PointerEvent& event, const
     }
 }
 
+// Whether the control that would take a press on `hit` refuses presses without a place.
+bool RefusesUnaimed(GameObject* hit) {
+    GameObject* handler = UiEventSystem::HandlerOf(hit);
+    if (!handler) return false;
+    const UiSelectable* control = handler->GetComponent<UiSelectable>();
+    return control && !control->takesUnaimedPresses;
+}
+
 }  // namespace
 
 UiEventSystem::UiEventSystem() : runtime_(&Runtime::Current()) { runtime_->AddSystem(this); }
@@ -45,7 +54,7 @@ UiEventSystem::~UiEventSystem() {
     if (Runtime::Exists() && &Runtime::Current() == runtime_) runtime_->RemoveSystem(this);
 }
 
-GameObject* UiEventSystem::Raycast(Vec2 pixels) const {
+GameObject* UiEventSystem::Raycast(Vec2 pixels, bool aimed) const {
     static std::vector<UiTreeItem> items;   // kept between presses
     static std::vector<Canvas*> canvases;
     Canvas::FrontToBack(canvases);
@@ -56,7 +65,10 @@ GameObject* UiEventSystem::Raycast(Vec2 pixels) const {
         for (auto it = items.rbegin(); it != items.rend(); ++it) {
             if (!it->graphic->raycastTarget || !it->group.blocksRaycasts) continue;
             Vec2 local = it->layout.toCanvas.Inverse().Apply(point);
-            if (it->graphic->HitTest(local, it->layout.rect)) return &it->graphic->gameObject();
+            if (!it->graphic->HitTest(local, it->layout.rect)) continue;
+            GameObject* hit = &it->graphic->gameObject();
+            if (!aimed && RefusesUnaimed(hit)) continue;
+            return hit;
         }
     }
     return nullptr;
@@ -110,7 +122,7 @@ void UiEventSystem::ProcessInput() {
 }
 
 void UiEventSystem::PointerDown(const PointerEvent& event) {
-    GameObject* target = HandlerOf(Raycast(event.screenPosition));
+    GameObject* target = HandlerOf(Raycast(event.screenPosition, event.aimed));
     if (UiInputField* field = UiInputField::Focused(); field && target != &field->gameObject()) field->Unfocus();
     // A second Down without an Up (a lost release) replaces the first.
     std::erase_if(pressed_, [&](const auto& p) { return p.first == event.pointerId; });
@@ -130,7 +142,7 @@ void UiEventSystem::PointerUp(const PointerEvent& event) {
     }
     if (!held || !Alive(target)) return;
     Send(*target, &Component::OnPointerUp, event, "pointer up");
-    if (Alive(target) && HandlerOf(Raycast(event.screenPosition)) == target)
+    if (Alive(target) && HandlerOf(Raycast(event.screenPosition, event.aimed)) == target)
         Send(*target, &Component::OnPointerClick, event, "pointer click");
 }
 

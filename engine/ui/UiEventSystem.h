@@ -36,7 +36,8 @@ public:
     void ProcessInput() override;
 
     // The object of the front-most widget graphic under a point in window pixels, or null.
-    GameObject* Raycast(Vec2 pixels) const;
+    // An unaimed press (see PointerEvent::aimed) looks through controls that refuse it.
+    GameObject* Raycast(Vec2 pixels, bool aimed = true) const;
     // The object that takes presses landing on `hit`: hit itself or its
     // nearest ancestor with an enabled PointerHandler component; null if none.
     static GameObject* HandlerOf(GameObject* hit);

@@ -13,6 +13,9 @@ class UiGraphic;
 class UiSelectable : public Component, public PointerHandler {
 public:
     bool interactable = true;
+    // Off for a control that must be pressed on purpose: a tap without a
+    // place (PointerEvent::aimed false) then looks through it to what is behind.
+    bool takesUnaimedPresses = true;
     // The graphic tinted; the first graphic on the same object when left empty.
     UiGraphic* targetGraphic = nullptr;
     Color normalColor{1, 1, 1, 1};

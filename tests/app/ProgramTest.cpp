@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -58,6 +63,126 @@ TEST(ProgramTest, MissingContentNamesTheFileAndStops) {
     auto r = RunSkyloop("--headless --frames 1", "SKYLOOP_RESOURCES=" + dir);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("language"), std::string::npos) << r.out;
+}
+
+// Each bad input stops the program with status 2 and one short, printable
+// line naming what was wrong; nothing is run past it.
+struct RefusedInput {
+    const char* name;
+    std::string script;      // written to a file and given with --script, when not empty
+    std::string arguments;   // {script} stands for the script's path
+    std::string says;        // in the error line
+    std::string environment = "";
+};
+
+class RefusedInputTest : public ::testing::TestWithParam<RefusedInput> {};
+
+TEST_P(RefusedInputTest, ExitsWithTwoAndOneClearLine) {
+    const RefusedInput& c = GetParam();
+    std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / ("skyloop-refused-" + std::string(c.name));
+    std::filesystem::create_directories(dir);
+    std::string arguments = c.arguments;
+    std::string script = (dir / "script.txt").string();
+    if (!c.script.empty()) std::ofstream(script, std::ios::binary) << c.script;
+    if (auto at = arguments.find("{script}"); at != std::string::npos) arguments.replace(at, 8, script);
+    if (auto at = arguments.find("{dir}"); at != std::string::npos) arguments.replace(at, 5, dir.string());
+    auto r = RunSkyloop(arguments, c.environment);
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(r.status, 2) << r.out;
+    std::string line;
+    for (size_t at = r.out.find("skyloop: "); at != std::string::npos; at = std::string::npos) {
+        size_t end = r.out.find('\n', at);
+        line = r.out.substr(at, end - at);
+        EXPECT_EQ(r.out.find("skyloop: ", end), std::string::npos) << "one error line: " << r.out;
+    }
+    EXPECT_NE(line.find(c.says), std::string::npos) << r.out;
+    EXPECT_LT(line.size(), 300u) << "a short excerpt, not the whole input";
+    for (char ch : line) EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << "printable: " << line;
+    EXPECT_FALSE(std::filesystem::exists("never.png"));
+}
+
+const std::string PLAY = "3 click MenuPage/MainMenuPage/Play\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    BadInput, RefusedInputTest,
+    ::testing::Values(
+        RefusedInput{"ScreenshotPastTheLastFrame", "", "--headless --frames 100 --screenshot never.png --at-frame 500",
+                     "past the last frame"},
+        RefusedInput{"AtFrameWithoutAScreenshot", "", "--headless --at-frame 5", "add --screenshot"},
+        RefusedInput{"ScreenshotThatCannotBeWritten", "", "--headless --frames 3 --screenshot {dir}/no/such/x.png",
+                     "--screenshot"},
+        RefusedInput{"UnknownKeyName", "5 key Enter\n", "--headless --script {script}", "line 1: unknown key \"Enter\""},
+        RefusedInput{"FramesGoingBack", "50 tap\n30 tap\n", "--headless --script {script}",
+                     "line 2: frame 30 comes after frame 50"},
+        RefusedInput{"ClickOnNoWidget", PLAY + "8 click MenuPage/Nowhere\n", "--headless --script {script}",
+                     "line 2: no widget \"MenuPage/Nowhere\" to click at frame 8"},
+        RefusedInput{"FramePastTheRun", "200 tap\n", "--headless --frames 100 --script {script}",
+                     "line 1: frame 200 is past the last frame of the run (100)"},
+        RefusedInput{"FramePastADay", "9223372036854775807 tap\n", "--headless --script {script}",
+                     "line 1: frame 9223372036854775807 is past the last frame of the run (5184000)"},
+        RefusedInput{"FrameTooLargeToRead", "99999999999999999999999 tap\n", "--headless --script {script}",
+                     "is not a frame number"},
+        RefusedInput{"FrameZero", "0 tap\n", "--headless --script {script}", "line 1: frames start at 1"},
+        RefusedInput{"ScriptIsAFolder", "", "--headless --script {dir}", "is a folder"},
+        RefusedInput{"ScriptMissing", "", "--headless --script {dir}/missing.txt", "cannot read the script"},
+        RefusedInput{"EndlessDevice", "", "--headless --script /dev/zero", "larger than 16 MiB"},
+        RefusedInput{"OverLongLine", "5 click " + std::string(5000, 'x') + "\n", "--headless --script {script}",
+                     "line 1: longer than 1024 characters"},
+        RefusedInput{"UnprintableToken", "5 t\x01\x1b[2Jp\n", "--headless --script {script}",
+                     "unknown input \"t\\x01\\x1b[2Jp\""},
+        RefusedInput{"LongBadToken", "5 " + std::string(1000, 'z') + "\n", "--headless --script {script}",
+                     "unknown input \"zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz\"..."},
+        RefusedInput{"NulInALine", std::string("5 tap\0 now\n", 11), "--headless --script {script}",
+                     "line 1: holds a NUL byte"},
+        RefusedInput{"ResourcesNotAFolder", "", "--headless --frames 1 --resources {dir}/nothing-here",
+                     "--resources: "},
+        RefusedInput{"ResourcesFromTheEnvironmentNotAFolder", "", "--headless --frames 1",
+                     "SKYLOOP_RESOURCES: \"/no/such/folder\" is not a folder", "SKYLOOP_RESOURCES=/no/such/folder"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The run below raises one event (the menu's play at frame 3) and then waits
+// for a press for a long time: its line reaches a pipe at once only when
+// every line is flushed as it is written.
+TEST(ProgramTest, EventLinesReachAPipeAsTheyAreWritten) {
+    std::filesystem::path script = std::filesystem::path(testing::TempDir()) / "skyloop-events-pipe.txt";
+    std::ofstream(script) << "3 click MenuPage/MainMenuPage/Play\n";
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(out[1], 1);
+        close(out[0]);
+        execl(SKYLOOP_BINARY, "skyloop", "--headless", "--events", "--frames", "50000000", "--script",
+              script.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    pollfd ready{out[0], POLLIN, 0};
+    int got = poll(&ready, 1, 60000);  // a guard against hanging, not a measure of speed
+    std::string first;
+    if (got == 1) {
+        char buf[512];
+        ssize_t n = read(out[0], buf, sizeof buf);
+        if (n > 0) first.assign(buf, size_t(n));
+    }
+    bool running = waitpid(child, nullptr, WNOHANG) == 0;
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(out[0]);
+    EXPECT_NE(first.find("\"event\":\"NewGame\""), std::string::npos) << first;
+    EXPECT_TRUE(running) << "the line came while the run was still going";
+}
+
+TEST(ProgramTest, AScriptCanComeThroughAPipeAndAScreenshotPastTheDefaultLengthIsTaken) {
+    std::filesystem::path shot = std::filesystem::path(testing::TempDir()) / "skyloop-late-shot.png";
+    std::filesystem::remove(shot);
+    auto r = RunSkyloop("--headless --script /dev/stdin --screenshot " + shot.string() + " --at-frame 700",
+                        "printf '3 click MenuPage/MainMenuPage/Play\\n10 key Space\\n' |");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(std::filesystem::exists(shot)) << "past the 600 frames a headless run lasts by default";
+    EXPECT_NE(r.out.find("\"frames\":700"), std::string::npos) << r.out;
+    std::filesystem::remove(shot);
 }
 
 }  // namespace

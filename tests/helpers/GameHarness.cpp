@@ -38,9 +38,7 @@ void GameHarness::Tick(int frames) {
 }
 
 void GameHarness::Tap() {
-    engine::Vec2 centre{engine::Screen::width() / 2.0f, engine::Screen::height() / 2.0f};
-    engine::Input::QueuePointer(engine::PointerAction::Down, centre);
-    engine::Input::QueuePointer(engine::PointerAction::Up, centre);
+    engine::Input::QueueTap();
 }
 
 bool GameHarness::Click(const std::string& path) {
@@ -58,6 +56,7 @@ void GameHarness::DeclineContinue() {
     auto offered = [] { return ContinuePage::i && ContinuePage::i->IsVisible(); };
     TickUntil([&] { return offered() || App::GetState() != App::State::GameOver; }, 180);
     if (!offered()) return;  // no video to offer: the run has ended by itself
+    TickUntil([] { return !ContinuePage::i->InGrace(); }, 120);  // presses so soon are not a choice
     if (!Click("ContinuePage/NoThanks")) throw std::runtime_error("no way to decline the offer");
     Tick();
 }

@@ -114,4 +114,38 @@ TEST_F(VideoScriptTest, NoVideoMeansNoOfferAndTheRunFailsTwoSecondsAfterTheFailu
     EXPECT_EQ(Find(events, "BackToMenu")->frame, fail->frame);
 }
 
+// The offer comes up at frame 134 and its grace lasts until about 188.
+struct OfferAnswer {
+    const char* name;
+    const char* line;
+    bool continues;   // a Continue follows
+    long failFrame;   // the frame of the final GameOver, or 0 for none in the run
+};
+
+class OfferAnswerTest : public VideoScriptTest, public ::testing::WithParamInterface<OfferAnswer> {};
+
+TEST_P(OfferAnswerTest, PressesDuringTheOffer) {
+    const OfferAnswer& c = GetParam();
+    auto events = Run(std::string(c.line) + "\n");
+    ASSERT_NE(Find(events, "GameOver", "CanContinue"), nullptr);
+    EXPECT_EQ(Find(events, "Continue") != nullptr, c.continues);
+    const Logged* fail = Find(events, "GameOver", "Fail");
+    if (c.failFrame == 0) {
+        EXPECT_EQ(fail, nullptr);
+    } else {
+        ASSERT_NE(fail, nullptr);
+        EXPECT_NEAR(double(fail->frame), double(c.failFrame), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Script, OfferAnswerTest,
+    ::testing::Values(OfferAnswer{"SpaceAfterTheGraceDeclines", "200 key Space", false, 200},
+                      OfferAnswer{"TapAfterTheGraceDeclines", "200 tap", false, 200},
+                      OfferAnswer{"ContinueAfterTheGracePlaysTheVideo", "200 click ContinuePage/Continue", true, 0},
+                      OfferAnswer{"NoThanksAfterTheGraceDeclines", "200 click ContinuePage/NoThanks", false, 200},
+                      // Swallowed: the countdown runs out six seconds after the offer came up.
+                      OfferAnswer{"ContinueInTheGraceIsIgnored", "150 click ContinuePage/Continue", false, 134 + 360}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

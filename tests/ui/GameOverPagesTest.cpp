@@ -7,6 +7,7 @@
 
 #include "core/Challenge.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/anim/ObjectAnimation.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSource.h"
@@ -14,6 +15,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/UiGroup.h"
 #include "engine/ui/UiImage.h"
@@ -72,6 +74,11 @@ protected:
     long WaitForOffer() {
         EXPECT_TRUE(game.TickUntil([&] { return OfferShown(); }, 2 * SECOND));
         return Frame();
+    }
+    // Waits for the offer and for the moments after it when a press is not yet a choice.
+    void WaitForChoice() {
+        WaitForOffer();
+        EXPECT_TRUE(game.TickUntil([] { return !ContinuePage::i->InGrace(); }, 2 * SECOND));
     }
     std::vector<GameOverType> GameOvers() const {
         std::vector<GameOverType> out;
@@ -175,7 +182,7 @@ TEST_F(GameOverPages, AWatchedVideoContinuesTheRunAndItsSecondFailureIsCelebrate
 TEST_F(GameOverPages, APressOnTheOfferDeclinesAndTheRunClosesWithinThatGameOver) {
     StartPlaying();
     FailOnTheGround();
-    WaitForOffer();
+    WaitForChoice();
     ASSERT_TRUE(game.Click("ContinuePage/NoThanks"));  // a press on the page, not on its button
     game.Tick();
     EXPECT_FALSE(OfferShown());
@@ -232,7 +239,7 @@ TEST_F(GameOverPages, AVideoLeftUnfinishedEndsTheRun) {
         SCOPED_TRACE(how == How::CloseButton ? "close button" : "scripted abort");
         StartPlaying();
         FailOnTheGround();
-        WaitForOffer();
+        WaitForChoice();
         if (how == How::ScriptedAbort) Calyx::SetNextVideoOutcome(false);
         ASSERT_TRUE(game.Click("ContinuePage/Continue"));
         game.Tick();
@@ -260,7 +267,7 @@ TEST_F(GameOverPages, ABestEqualToTheOldOneIsNotCelebratedOneMoreIs) {
         for (float offset : c.drops) ASSERT_TRUE(Drop(offset));
         ASSERT_EQ(Stats::i->GetScore(), c.score);
         FailOnTheGround();
-        WaitForOffer();
+        WaitForChoice();
         ASSERT_TRUE(game.Click("ContinuePage/NoThanks"));
         game.Tick();
         ASSERT_EQ(App::GetState(), App::State::Menu);
@@ -288,7 +295,7 @@ TEST_F(GameOverPages, TheScoreFadesInWithTheFirstPressAndOutOnTheWayToTheMenu) {
     EXPECT_FALSE(group.interactable);  // the game page under it takes every press
     EXPECT_FALSE(group.blocksRaycasts);
     FailOnTheGround();
-    WaitForOffer();
+    WaitForChoice();
     game.Click("ContinuePage/NoThanks");
     game.Tick(SECOND / 4);
     EXPECT_NEAR(group.alpha, 0.5f, 0.05f);
@@ -313,6 +320,96 @@ TEST_F(GameOverPages, AChallengeRunShowsNoScoreButItsFailureStillShowsTheCross) 
     game.Tick(3 * SECOND);
     EXPECT_FALSE(OfferShown());
     EXPECT_EQ(CelebrationSound().playCount(), 0);  // challenge runs set no best
+}
+
+// A player still tapping for the run when the offer comes up: taps every 0.4 s
+// through the failure and for two seconds after it are not a choice, whatever
+// they press; the first press after a second of calm is. A tap without a place
+// (Space, a controller's A, a script's tap) declines even though it lands on
+// CONTINUE; a mouse press there starts the video.
+struct KeptTapping {
+    const char* name;
+    bool aimed;            // a mouse press at the centre, on CONTINUE
+    bool startsTheVideo;   // what the press after the calm does
+};
+
+class OfferGrace : public GameOverPages, public ::testing::WithParamInterface<KeptTapping> {
+protected:
+    void Press() {
+        if (GetParam().aimed) {
+            Vec2 centre{engine::Screen::width() / 2.0f, engine::Screen::height() / 2.0f};
+            engine::Input::QueuePointer(engine::PointerAction::Down, centre);
+            engine::Input::QueuePointer(engine::PointerAction::Up, centre);
+        } else {
+            game.Tap();
+        }
+    }
+};
+
+TEST_P(OfferGrace, TapsThatKeepComingAreNotAChoiceAndTheFirstAfterACalmIs) {
+    constexpr int RHYTHM = 24;  // 0.4 s
+    StartPlaying();
+    long nextTap = Frame();
+    auto tickTapping = [&](auto until, int maxFrames) {
+        for (int i = 0; i < maxFrames && !until(); ++i) {
+            if (Frame() >= nextTap) {
+                Press();
+                nextTap += RHYTHM;
+            }
+            game.Tick();
+        }
+        return until();
+    };
+    tickTapping([] { return false; }, 2 * RHYTHM + 1);  // just after a tap
+    PutBall({HoopSpawner::i->GetCurrentHoop()->GetX() - 2, -8}, {0, -20});
+    ASSERT_TRUE(tickTapping([&] { return game.Count(E::GameOver) == 1; }, RHYTHM));
+    long failed = Frame();
+    tickTapping([&] { return Frame() >= failed + 2 * SECOND; }, 3 * SECOND);
+
+    ASSERT_TRUE(OfferShown());
+    EXPECT_TRUE(ContinuePage::i->InGrace());
+    EXPECT_EQ(Calyx::VideosShown(), 0);
+    EXPECT_EQ(GameOvers(), (std::vector<GameOverType>{GameOverType::CanContinue}));
+    // The countdown ran on meanwhile.
+    EXPECT_LT(ContinuePage::i->TimeLeft(), ContinuePage::OFFER_TIME - 0.9f);
+
+    long lastTap = nextTap - RHYTHM;
+    game.Tick(int(lastTap + SECOND - Frame()));
+    EXPECT_FALSE(ContinuePage::i->InGrace());
+    Press();
+    game.Tick();
+    if (GetParam().startsTheVideo) {
+        EXPECT_TRUE(Card().IsPlaying());
+        EXPECT_EQ(GameOvers(), (std::vector<GameOverType>{GameOverType::CanContinue}));
+    } else {
+        EXPECT_FALSE(OfferShown());
+        EXPECT_EQ(Calyx::VideosShown(), 0);
+        EXPECT_EQ(GameOvers(), (std::vector<GameOverType>{GameOverType::CanContinue, GameOverType::Fail}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, OfferGrace,
+                         ::testing::Values(KeptTapping{"TapsWithoutAPlace", false, false},
+                                           KeptTapping{"MousePressesOnContinue", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameOverPages, ButtonsClickedByPathWorkAtOnceAfterTheGraceAndNotDuringIt) {
+    StartPlaying();
+    FailOnTheGround();
+    WaitForOffer();
+    // During the grace a click on CONTINUE is swallowed and holds the grace open.
+    game.Tick(SECOND / 2);
+    ASSERT_TRUE(game.Click("ContinuePage/Continue"));
+    game.Tick();
+    EXPECT_EQ(Calyx::VideosShown(), 0);
+    EXPECT_TRUE(ContinuePage::i->InGrace());
+    game.Tick(int(ContinuePage::PRESS_GRACE * SECOND) - 2);
+    EXPECT_TRUE(ContinuePage::i->InGrace()) << "the press restarted the grace";
+    ASSERT_TRUE(game.TickUntil([] { return !ContinuePage::i->InGrace(); }, SECOND));
+    ASSERT_TRUE(game.Click("ContinuePage/Continue"));
+    game.Tick();
+    EXPECT_TRUE(Card().IsPlaying());
+    EXPECT_EQ(Calyx::VideosShown(), 1);
 }
 
 // The three screens drawn offscreen and kept under test-output/ to be looked at.
@@ -362,7 +459,7 @@ TEST_F(GameOverPagesPictures, FailureCrossOfferAndCelebration) {
     auto red = [](engine::Color c) { return c.r > 0.8f && c.g < 0.35f && c.b < 0.35f; };
     EXPECT_GT(Count(cross, w / 2 - 60, 60, 120, 150, red), 1500) << "the red cross hangs at the top";
 
-    WaitForOffer();
+    WaitForChoice();
     game.Tick(SECOND / 2);
     engine::Image offer = Save("continue-page.png");
     auto green = [](engine::Color c) { return c.g > 0.6f && c.r < 0.35f && c.b < 0.5f; };

@@ -110,6 +110,7 @@ TEST_F(WindowTest, TouchesArePointersInPixelsWithTheirOwnIds) {
     ASSERT_EQ(p.size(), 3u);
     EXPECT_EQ(p[0].event.screenPosition, Vec2(60, 60));
     EXPECT_EQ(p[0].event.pointerId, 1);
+    EXPECT_TRUE(p[0].event.aimed);
     EXPECT_EQ(p[1].event.pointerId, 2);
     EXPECT_EQ(p[2].action, PointerAction::Up);
     EXPECT_EQ(p[2].event.pointerId, 1);
@@ -128,7 +129,10 @@ TEST_F(WindowTest, SpaceAndControllerAAreTapsAtTheCentre) {
     Frame();
     const auto& p = Input::Pointers();
     ASSERT_EQ(p.size(), 4u);
-    for (const auto& pointer : p) EXPECT_EQ(pointer.event.screenPosition, Vec2(60, 120));
+    for (const auto& pointer : p) {
+        EXPECT_EQ(pointer.event.screenPosition, Vec2(60, 120));
+        EXPECT_FALSE(pointer.event.aimed) << "a key or a button has no place on the screen";
+    }
     EXPECT_EQ(p[0].action, PointerAction::Down);
     EXPECT_EQ(p[1].action, PointerAction::Up);
     EXPECT_EQ(p[2].action, PointerAction::Down);
