@@ -21,6 +21,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Screenshot.h"
+#include "engine/share/Share.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/OpenStore.h"
 #include "engine/store/Store.h"
@@ -132,6 +133,7 @@ int Session::Start() {
             std::fprintf(stderr, "skyloop: %s; the analytics log stays in memory\n", e.what());
         }
     }
+    engine::Share::SetDataDir(dataDir);  // shares go beside the saves; none without a data folder
     if (!options_.cohort.empty()) Calyx::SetPlayerCohort(options_.cohort);
     if (options_.consentApplies) Calyx::SetConsentApplies(true);
 

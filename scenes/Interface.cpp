@@ -6,6 +6,7 @@
 #include "scenes/GameOverPagesScene.h"
 #include "scenes/GamePagesScene.h"
 #include "scenes/MenuPagesScene.h"
+#include "scenes/SettingsButtonsScene.h"
 
 using engine::GameObject;
 
@@ -17,5 +18,6 @@ GameObject& BuildInterface() {
     BuildGamePages(*canvas);
     BuildMenuPages(*canvas);
     BuildGameOverPages(*canvas);
+    settings_buttons::BuildConsentPage(*canvas);
     return *canvas;
 }
