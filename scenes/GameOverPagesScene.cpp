@@ -128,6 +128,7 @@ UiText& Label(GameObject* o, const std::string& text, float fontSize, Color colo
     auto& label = o->AddComponent<UiText>();
     label.text = text;
     label.fontSize = fontSize;
+    label.minFontSize = fontSize * 0.7f;  // a longer translation shrinks a little before it wraps
     label.fontStyle = engine::FontStyle::Bold;
     label.alignment = engine::TextAlignment::MiddleCenter;
     label.color = color;
@@ -181,7 +182,7 @@ void BuildScorePage(GameObject* canvas) {
         rect.SetAnchors({0.5f, 1}, {0.5f, 1});
         rect.pivot = {0.5f, 1};
         rect.anchoredPosition = {0, -150 - drop};
-        rect.sizeDelta = {700, 230};
+        rect.sizeDelta = {700, 240};
         return &Label(o, "0", 200, color, false, false);
     };
     scorePage.scoreShadow = topText("ScoreShadow", 10, {0.1f, 0.2f, 0.4f, 0.3f});

@@ -55,6 +55,7 @@ engine::UiText& Text(GameObject* o, const std::string& text, float size, engine:
     auto& t = o->AddComponent<engine::UiText>();
     t.text = text;
     t.fontSize = size;
+    t.minFontSize = size * 0.7f;  // a longer translation shrinks a little before it wraps
     t.fontStyle = style;
     t.alignment = engine::TextAlignment::MiddleCenter;
     t.color = color;

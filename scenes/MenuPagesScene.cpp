@@ -51,6 +51,7 @@ engine::UiText& Text(GameObject* o, const std::string& text, float size, engine:
     auto& t = o->AddComponent<engine::UiText>();
     t.text = text;
     t.fontSize = size;
+    t.minFontSize = size * 0.7f;  // a longer translation shrinks a little before it wraps
     t.fontStyle = engine::FontStyle::Bold;
     t.alignment = engine::TextAlignment::MiddleCenter;
     t.color = color;
@@ -123,7 +124,8 @@ engine::UiButton& BuildPlayButton(GameObject* page) {
     face.color = PLAY_COLOR;
     auto& button = play->AddComponent<engine::UiButton>();
     Picture(Widget("Icon", play, {-165, 0}, {130, 130}), "iconPlay");
-    GameObject* label = Widget("Label", play, {45, 0}, {360, 150});
+    // Clear of the icon, so a long word shrinks rather than touch it.
+    GameObject* label = Widget("Label", play, {62, 0}, {340, 150});
     Text(label, "PLAY", 104, WHITE);
     label->AddComponent<TextTraduction>().caps = true;
     return button;

@@ -3,6 +3,7 @@
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <unordered_map>
@@ -10,6 +11,7 @@
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/ui/Utf8.h"
 
 namespace engine {
 namespace {
@@ -19,16 +21,25 @@ std::string& Directory() {
     return dir;
 }
 
+std::vector<FontFace> DefaultFaces(FontStyle style) {
+    return {{Directory() + (style == FontStyle::Bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf"), 0}};
+}
+
 }  // namespace
 
 struct Font::Impl {
-    std::vector<unsigned char> data;
-    stbtt_fontinfo info{};
+    struct Face {
+        std::vector<unsigned char> data;
+        stbtt_fontinfo info{};
+        float toFirstUnits = 1;  // this face's font units in the first face's
+    };
+    std::vector<Face> faces;  // the ones that could be read, in order
     bool loaded = false;
     bool triedLoading = false;
     struct GlyphEntry {
+        int face = -1;  // -1: no face has it
         int index = 0;
-        int advance = 0;
+        float advance = 0;
         bool rasterised = false;
         AtlasGlyph atlas;
     };
@@ -47,25 +58,38 @@ struct Font::Impl {
         auto it = glyphs.find(c);
         if (it != glyphs.end()) return it->second;
         GlyphEntry e;
-        if (loaded) {
-            e.index = stbtt_FindGlyphIndex(&info, int(c));
-            int lsb = 0;
-            stbtt_GetGlyphHMetrics(&info, e.index, &e.advance, &lsb);
+        for (size_t f = 0; f < faces.size(); ++f) {
+            int index = stbtt_FindGlyphIndex(&faces[f].info, int(c));
+            if (index == 0 && f + 1 < faces.size()) continue;
+            int advance = 0, lsb = 0;
+            stbtt_GetGlyphHMetrics(&faces[f].info, index, &advance, &lsb);
+            // A character no face has shows the first face's empty box.
+            e.face = index == 0 ? 0 : int(f);
+            if (index == 0 && e.face != int(f)) stbtt_GetGlyphHMetrics(&faces[0].info, 0, &advance, &lsb);
+            e.index = index;
+            e.advance = float(advance) * faces[size_t(e.face)].toFirstUnits;
+            break;
         }
         return glyphs.emplace(c, e).first->second;
     }
 };
 
 Font& Font::Get(FontStyle style) {
-    static Font regular("DejaVuSans.ttf");
-    static Font bold("DejaVuSans-Bold.ttf");
+    static Font regular(DefaultFaces(FontStyle::Regular));
+    static Font bold(DefaultFaces(FontStyle::Bold));
     static bool hooked = false;
     if (!hooked) {
         hooked = true;
-        // The texture registry is emptied when a Runtime ends; register the atlases again next time.
+        // The texture registry is emptied when a Runtime ends, and the faces a
+        // game chose were its own: the next Runtime starts from the defaults.
         Runtime::OnShutdown([] {
-            regular.ForgetTextures();
-            bold.ForgetTextures();
+            for (FontStyle s : {FontStyle::Regular, FontStyle::Bold}) {
+                Font& font = s == FontStyle::Bold ? bold : regular;
+                if (font.faces_.size() != 1 || font.faces_[0].path != DefaultFaces(s)[0].path)
+                    font.Reset(DefaultFaces(s));
+                else
+                    font.ForgetTextures();
+            }
         });
     }
     Font& font = style == FontStyle::Bold ? bold : regular;
@@ -73,58 +97,92 @@ Font& Font::Get(FontStyle style) {
     return font;
 }
 
-void Font::SetDirectory(std::string directory) { Directory() = std::move(directory); }
+void Font::SetDirectory(std::string directory) {
+    Directory() = std::move(directory);
+    for (FontStyle style : {FontStyle::Regular, FontStyle::Bold}) UseFaces(style, DefaultFaces(style));
+}
 const std::string& Font::directory() { return Directory(); }
+
+void Font::UseFaces(FontStyle style, std::vector<FontFace> faces) {
+    Font& font = Get(style);
+    font.Reset(std::move(faces));
+}
 
 void Font::UploadAtlases() {
     for (FontStyle style : {FontStyle::Regular, FontStyle::Bold}) Get(style).Upload();
 }
 
-Font::Font(std::string fileName) : impl_(std::make_unique<Impl>()), fileName_(std::move(fileName)) {}
+Font::Font(std::vector<FontFace> faces) : impl_(std::make_unique<Impl>()) { Reset(std::move(faces)); }
 Font::~Font() = default;
+
+void Font::Reset(std::vector<FontFace> faces) {
+    // New pages register under the old pages' names, which replaces those textures.
+    impl_ = std::make_unique<Impl>();
+    faces_ = std::move(faces);
+    fileName_ = faces_.empty() ? std::string() : std::filesystem::path(faces_[0].path).filename().string();
+    ascent_ = descent_ = lineGap_ = 0;
+}
 
 void Font::Load() {
     impl_->triedLoading = true;
-    std::string path = Directory() + "/" + fileName_;
-    std::ifstream in(path, std::ios::binary);
-    impl_->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    int offset = impl_->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(impl_->data.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&impl_->info, impl_->data.data(), offset)) {
-        Log::Error("cannot read the font " + path + "; texts will be empty");
-        impl_->data.clear();
-        return;
+    for (size_t f = 0; f < faces_.size(); ++f) {
+        const FontFace& face = faces_[f];
+        Impl::Face loaded;
+        std::ifstream in(face.path, std::ios::binary);
+        loaded.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        int offset = loaded.data.empty() ? -1 : stbtt_GetFontOffsetForIndex(loaded.data.data(), face.index);
+        if (offset < 0 || !stbtt_InitFont(&loaded.info, loaded.data.data(), offset)) {
+            Log::Error("cannot read the font " + face.path +
+                       (f == 0 ? std::string("; texts will be empty") : "; its characters will be missing"));
+            if (f == 0) return;
+            continue;
+        }
+        impl_->faces.push_back(std::move(loaded));  // the info points into the data, whose buffer moves along
     }
+    if (impl_->faces.empty()) return;
     impl_->loaded = true;
-    stbtt_GetFontVMetrics(&impl_->info, &ascent_, &descent_, &lineGap_);
+    const stbtt_fontinfo& first = impl_->faces[0].info;
+    stbtt_GetFontVMetrics(&first, &ascent_, &descent_, &lineGap_);
+    float firstPerEm = stbtt_ScaleForMappingEmToPixels(&first, 1);
+    for (Impl::Face& face : impl_->faces) face.toFirstUnits = stbtt_ScaleForMappingEmToPixels(&face.info, 1) / firstPerEm;
 }
 
 bool Font::loaded() const { return impl_->loaded; }
 
 float Font::Scale(float size) const {
-    return impl_->loaded ? stbtt_ScaleForMappingEmToPixels(&impl_->info, size) : 0.0f;
+    return impl_->loaded ? stbtt_ScaleForMappingEmToPixels(&impl_->faces[0].info, size) : 0.0f;
 }
 
-int Font::Advance(char32_t c) { return impl_->Entry(c).advance; }
+float Font::Advance(char32_t c) { return impl_->Entry(c).advance; }
 
-int Font::Kerning(char32_t left, char32_t right) {
+float Font::Kerning(char32_t left, char32_t right) {
     if (!impl_->loaded) return 0;
-    return stbtt_GetGlyphKernAdvance(&impl_->info, impl_->Entry(left).index, impl_->Entry(right).index);
+    const Impl::GlyphEntry& a = impl_->Entry(left);
+    const Impl::GlyphEntry& b = impl_->Entry(right);
+    if (a.face < 0 || a.face != b.face) return 0;
+    const Impl::Face& face = impl_->faces[size_t(a.face)];
+    return float(stbtt_GetGlyphKernAdvance(&face.info, a.index, b.index)) * face.toFirstUnits;
 }
 
 bool Font::HasGlyph(char32_t c) { return impl_->Entry(c).index != 0; }
 
 size_t Font::rasterisedCount() const { return impl_->rasterised; }
 
+void Font::Warm(const std::string& text) {
+    for (size_t pos = 0; pos < text.size();) Glyph(utf8::Next(text, pos));
+}
+
 const AtlasGlyph& Font::Glyph(char32_t c) {
     Impl::GlyphEntry& e = impl_->Entry(c);
-    if (e.rasterised || !impl_->loaded) return e.atlas;
+    if (e.rasterised || !impl_->loaded || e.face < 0) return e.atlas;
     e.rasterised = true;
-    float scale = Scale(RASTER_SIZE);
+    const stbtt_fontinfo& info = impl_->faces[size_t(e.face)].info;
+    float scale = stbtt_ScaleForMappingEmToPixels(&info, RASTER_SIZE);
     int x0, y0, x1, y1;
-    stbtt_GetGlyphBitmapBox(&impl_->info, e.index, scale, scale, &x0, &y0, &x1, &y1);
+    stbtt_GetGlyphBitmapBox(&info, e.index, scale, scale, &x0, &y0, &x1, &y1);
     e.atlas.x0 = x0; e.atlas.y0 = y0; e.atlas.x1 = x1; e.atlas.y1 = y1;
     int w = x1 - x0, h = y1 - y0;
-    if (w <= 0 || h <= 0 || stbtt_IsGlyphEmpty(&impl_->info, e.index)) return e.atlas;
+    if (w <= 0 || h <= 0 || stbtt_IsGlyphEmpty(&info, e.index)) return e.atlas;
     int cellW = w + 2 * PADDING, cellH = h + 2 * PADDING;
     if (cellW > PAGE_SIZE || cellH > PAGE_SIZE) return e.atlas;
 
@@ -140,7 +198,7 @@ const AtlasGlyph& Font::Glyph(char32_t c) {
     }
     Impl::Page& page = pages.back();
     std::vector<unsigned char> coverage(size_t(w) * size_t(h));
-    stbtt_MakeGlyphBitmap(&impl_->info, coverage.data(), w, h, w, scale, scale, e.index);
+    stbtt_MakeGlyphBitmap(&info, coverage.data(), w, h, w, scale, scale, e.index);
     int ox = impl_->penX + PADDING, oy = impl_->penY + PADDING;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {

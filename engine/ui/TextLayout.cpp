@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/ui/LineBreak.h"
 #include "engine/ui/Utf8.h"
 
 namespace engine {
@@ -11,6 +12,7 @@ namespace {
 struct Char {
     char32_t c;
     uint32_t run;
+    bool breakBefore;  // a wrap may start a new line here
 };
 
 struct Line {
@@ -26,17 +28,19 @@ std::vector<Char> Flatten(const std::vector<TextRun>& runs) {
             char32_t c = utf8::Next(s, pos);
             if (c == '\r') continue;
             if (c == '\t') c = ' ';
-            chars.push_back({c, r});
+            chars.push_back({c, r, false});
         }
     }
+    for (size_t i = 1; i < chars.size(); ++i)
+        chars[i].breakBefore = chars[i - 1].c != '\n' && linebreak::CanBreakBetween(chars[i - 1].c, chars[i].c);
     return chars;
 }
 
 class Measure {
 public:
     Measure(Font& font, float size) : font_(font), scale_(font.Scale(size)) {}
-    float Plain(char32_t c) { return float(font_.Advance(c)) * scale_; }
-    float Kern(char32_t left, char32_t right) { return float(font_.Kerning(left, right)) * scale_; }
+    float Plain(char32_t c) { return font_.Advance(c) * scale_; }
+    float Kern(char32_t left, char32_t right) { return font_.Kerning(left, right) * scale_; }
     // The advance of char i, with its kerning against the char before it on the line.
     float Advance(const std::vector<Char>& chars, size_t i, size_t lineBegin) {
         float a = Plain(chars[i].c);
@@ -69,29 +73,41 @@ std::vector<Line> BreakLines(const std::vector<Char>& chars, Measure& m, bool wr
         size_t begin = i;
         do {
             float width = 0;
-            size_t lastSpace = SIZE_MAX;
+            size_t lastBreak = SIZE_MAX;  // the latest place on this line where it may end
             size_t j = begin;
             while (j < paraEnd) {
+                if (j > begin && chars[j].breakBefore) lastBreak = j;
                 float next = width + m.Advance(chars, j, begin);
-                if (wrap && j > begin && chars[j].c != ' ' && next > limit) break;
+                if (wrap && lastBreak != SIZE_MAX && chars[j].c != ' ' && next > limit) break;
                 width = next;
-                if (chars[j].c == ' ') lastSpace = j;
                 ++j;
             }
-            size_t end = j, resume = j;
-            if (j < paraEnd && lastSpace != SIZE_MAX && lastSpace > begin) {
-                end = lastSpace;
-                resume = lastSpace + 1;
-            }
+            size_t end = j == paraEnd ? paraEnd : lastBreak;
             lines.push_back({begin, end, m.Width(chars, begin, end)});
-            begin = resume;
-            if (begin < paraEnd)
-                while (begin < paraEnd && chars[begin].c == ' ') ++begin;  // a wrap swallows its spaces
+            begin = end;
+            while (begin < paraEnd && chars[begin].c == ' ') ++begin;  // a wrap swallows its spaces
         } while (begin < paraEnd);
         more = paraEnd < chars.size();
         i = paraEnd + 1;
     }
     return lines;
+}
+
+struct Shape {
+    std::vector<Line> lines;
+    float width = 0, height = 0, lineHeight = 0, ascent = 0;
+};
+
+Shape ShapeAt(const std::vector<Char>& chars, Font& font, const TextSettings& s, float size, bool wrap, float maxWidth) {
+    Measure m(font, size);
+    Shape out;
+    out.lines = BreakLines(chars, m, wrap, maxWidth);
+    out.ascent = float(font.ascent()) * m.scale();
+    float descent = float(font.descent()) * m.scale();
+    out.lineHeight = (out.ascent - descent + float(font.lineGap()) * m.scale()) * s.lineSpacing;
+    out.height = (out.ascent - descent) + float(out.lines.size() - 1) * out.lineHeight;
+    for (const Line& l : out.lines) out.width = std::max(out.width, l.width);
+    return out;
 }
 
 }  // namespace
@@ -101,21 +117,57 @@ TextLayout TextLayout::Build(const std::vector<TextRun>& runs, const TextSetting
     Font& font = Font::Get(s.style);
     std::vector<Char> chars = Flatten(runs);
     if (!font.loaded() || chars.empty()) return out;
-    Measure m(font, s.fontSize);
-    std::vector<Line> lines = BreakLines(chars, m, s.wrap, rect.w);
+    for (const Char& c : chars)
+        if (c.c != ' ' && c.c != '\n' && !font.HasGlyph(c.c) && out.missing.find(c.c) == std::u32string::npos)
+            out.missing += c.c;
 
-    float ascent = float(font.ascent()) * m.scale(), descent = float(font.descent()) * m.scale();
-    out.lineHeight = (ascent - descent + float(font.lineGap()) * m.scale()) * s.lineSpacing;
-    out.lineCount = int(lines.size());
-    out.height = (ascent - descent) + float(out.lineCount - 1) * out.lineHeight;
-    for (const Line& l : lines) out.width = std::max(out.width, l.width);
+    // A rectangle without an area sets no bounds (a text measured on its own).
+    const bool bounded = rect.w > 0 && rect.h > 0;
+    const float tolerance = 1e-3f;
+    auto fits = [&](const Shape& shape) {
+        return !bounded || (shape.width <= rect.w + tolerance && shape.height <= rect.h + tolerance);
+    };
+    const float largest = s.fontSize;
+    const float smallest = s.minFontSize > 0 && s.minFontSize < largest ? s.minFontSize : largest;
+    float size = largest;
+    Shape shape = ShapeAt(chars, font, s, size, false, rect.w);
+    bool fitted = fits(shape);
+    if (!fitted && smallest < largest && shape.width > 0 && shape.height > 0) {
+        // On its own lines, the text grows and shrinks in proportion to its size.
+        float k = std::min(rect.w / shape.width, rect.h / shape.height) * 0.9999f;
+        if (largest * k >= smallest) {
+            size = largest * k;
+            shape = ShapeAt(chars, font, s, size, false, rect.w);
+            fitted = fits(shape);
+        }
+    }
+    if (!fitted && s.wrap && bounded) {
+        for (size = largest;; size = std::max(smallest, size * 0.96f)) {
+            shape = ShapeAt(chars, font, s, size, true, rect.w);
+            fitted = fits(shape);
+            if (fitted || size <= smallest) break;
+        }
+    }
+    if (!fitted && !s.wrap && bounded) {
+        size = smallest;
+        shape = ShapeAt(chars, font, s, size, false, rect.w);
+    }
+
+    Measure m(font, size);
+    out.fontSize = size;
+    out.lineHeight = shape.lineHeight;
+    out.lineCount = int(shape.lines.size());
+    out.height = shape.height;
+    out.width = shape.width;
+    out.fitsWidth = !bounded || shape.width <= rect.w + tolerance;
+    out.fitsHeight = !bounded || shape.height <= rect.h + tolerance;
 
     int column = int(s.alignment) % 3, row = int(s.alignment) / 3;
     float top = rect.y + rect.h;                                   // top
     if (row == 1) top = rect.y + rect.h / 2 + out.height / 2;      // middle
     if (row == 2) top = rect.y + out.height;                       // bottom
-    float baseline = top - ascent;
-    for (const Line& line : lines) {
+    float baseline = top - shape.ascent;
+    for (const Line& line : shape.lines) {
         float x = rect.x;
         if (column == 1) x = rect.x + (rect.w - line.width) / 2;
         if (column == 2) x = rect.x + rect.w - line.width;

@@ -21,21 +21,22 @@ std::string UiText::VisibleText() const {
     return out;
 }
 
-TextSettings UiText::Settings() const { return {fontStyle, fontSize, alignment, wrap, lineSpacing}; }
+TextSettings UiText::Settings() const { return {fontStyle, fontSize, alignment, wrap, lineSpacing, minFontSize}; }
 
 float UiText::preferredWidth() const { return TextLayout::PreferredWidth(Runs(), Settings()); }
 
 float UiText::preferredHeight() { return Layout().height; }
 
 UiText::Key UiText::CurrentKey(const Rect& rect) const {
-    return {text, fontSize, fontStyle, alignment, richText, upperCase, wrap, lineSpacing, rect};
+    return {text, fontSize, fontStyle, alignment, richText, upperCase, wrap, lineSpacing, minFontSize, rect};
 }
 
 const TextLayout& UiText::LayoutIn(const Rect& rect) {
     // Compared field by field so an unchanged text costs no parsing.
     bool same = hasLayout_ && key_.text == text && key_.fontSize == fontSize && key_.style == fontStyle &&
                 key_.alignment == alignment && key_.richText == richText && key_.upperCase == upperCase &&
-                key_.wrap == wrap && key_.lineSpacing == lineSpacing && key_.rect == rect;
+                key_.wrap == wrap && key_.lineSpacing == lineSpacing && key_.minFontSize == minFontSize &&
+                key_.rect == rect;
     if (!same) {
         key_ = CurrentKey(rect);
         runs_ = Runs();
@@ -56,7 +57,7 @@ void UiText::Draw(UiDrawContext& context, const UiLayout& layout, float groupAlp
     const TextLayout& laid = LayoutIn(layout.rect);
     if (laid.glyphs.empty()) return;
     Font& font = Font::Get(fontStyle);
-    float k = fontSize / Font::RASTER_SIZE;
+    float k = laid.fontSize / Font::RASTER_SIZE;  // the size the text was fitted at
     for (const PlacedGlyph& g : laid.glyphs) {
         const AtlasGlyph& a = font.Glyph(g.codePoint);
         if (a.pixels.w <= 0 || a.pixels.h <= 0) continue;

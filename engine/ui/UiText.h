@@ -8,7 +8,7 @@
 
 namespace engine {
 
-// A text in its widget's rectangle, in DejaVu Sans (or Bold). UTF-8.
+// A text in its widget's rectangle, in the interface font (see Font.h). UTF-8.
 // With richText, "<color=#rrggbb>…</color>" colours parts of it (see
 // RichText.h); a mark-up colour replaces the text's colour but keeps its
 // opacity, so fading the text fades the coloured parts too. upperCase shows
@@ -23,6 +23,9 @@ public:
     bool upperCase = false;
     bool wrap = true;
     float lineSpacing = 1;
+    // A text too big for its rectangle shrinks down to this size before it
+    // wraps (see TextLayout.h); 0 keeps fontSize.
+    float minFontSize = 0;
 
     // The runs shown: mark-up parsed, capitals applied.
     std::vector<TextRun> Runs() const;
@@ -46,7 +49,7 @@ private:
         FontStyle style;
         TextAlignment alignment;
         bool richText, upperCase, wrap;
-        float lineSpacing;
+        float lineSpacing, minFontSize;
         Rect rect;
     };
     Key CurrentKey(const Rect& rect) const;

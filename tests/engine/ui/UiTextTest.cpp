@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/Runtime.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Textures.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/LineBreak.h"
 #include "engine/ui/TextLayout.h"
+#include "engine/ui/Utf8.h"
 #include "engine/ui/UiText.h"
 #include "tests/engine/ui/UiTestScene.h"
 
@@ -91,16 +95,136 @@ TEST_F(UiTextTest, WrapsAtSpacesWithinTheWidth) {
     EXPECT_EQ(lines.Layout().lineCount, 3);
 }
 
-TEST_F(UiTextTest, AWordWiderThanTheRectangleIsCutBetweenLetters) {
+TEST_F(UiTextTest, AWordWiderThanTheRectangleStaysWholeAndOverflows) {
     UiText& probe = MakeText("W");
     float letter = probe.preferredWidth();
     UiText& t = MakeText("WWWWWWWWWW", {letter * 3.5f, 600});
     const TextLayout& l = t.Layout();
-    EXPECT_EQ(l.lineCount, 4);  // 3 + 3 + 3 + 1
-    EXPECT_LE(l.width, letter * 3.5f + 1e-3);
-    // Even a rectangle narrower than one letter shows every letter, one a line.
-    UiText& thin = MakeText("WWW", {1, 600});
-    EXPECT_EQ(thin.Layout().lineCount, 3);
+    EXPECT_EQ(l.lineCount, 1);
+    EXPECT_FALSE(l.fitsWidth);
+    EXPECT_TRUE(l.fitsHeight);
+    // Its neighbours still wrap around it, each word on a line of its own.
+    UiText& words = MakeText("W WWWWWWWWWW W", {letter * 3.5f, 600});
+    EXPECT_EQ(words.Layout().lineCount, 3);
+    EXPECT_FALSE(words.Layout().fits());
+}
+
+// The shrinking order: one line at a smaller size, else wrapped at the
+// largest size whose lines fit, else the smallest size, marked as not fitting.
+TEST_F(UiTextTest, ATextShrinksBeforeItWrapsAndSaysWhenNothingFits) {
+    const std::string words = "flap flap flap";
+    float oneLine = MakeText(words).preferredWidth();  // at 50
+    float lineBox = 50 * 1.3f;                          // room for one line only
+    struct Case {
+        const char* what;
+        Vec2 box;
+        float minSize;
+        int lines;
+        float sizeAtMost, sizeAtLeast;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"fits as it is", {oneLine + 1, lineBox}, 30, 1, 50, 50, true},
+        {"a little too wide: shrinks", {oneLine * 0.9f, lineBox}, 30, 1, 45.01f, 44.9f, true},
+        {"shrinking is not allowed: wraps", {oneLine * 0.9f, 400}, 0, 2, 50, 50, true},
+        {"too wide even at the smallest: wraps, large", {oneLine * 0.7f, 400}, 40, 2, 50, 50, true},
+        {"no room at all: smallest, overflowing", {oneLine * 0.2f, lineBox}, 40, 3, 40, 40, false},
+    };
+    for (const Case& c : cases) {
+        UiText& t = MakeText(words, c.box);
+        t.minFontSize = c.minSize;
+        const TextLayout& l = t.Layout();
+        EXPECT_EQ(l.lineCount, c.lines) << c.what;
+        EXPECT_LE(l.fontSize, c.sizeAtMost) << c.what;
+        EXPECT_GE(l.fontSize, c.sizeAtLeast) << c.what;
+        EXPECT_EQ(l.fits(), c.fits) << c.what;
+        if (c.fits) {
+            EXPECT_LE(l.width, c.box.x + 1e-3f) << c.what;
+            EXPECT_LE(l.height, c.box.y + 1e-3f) << c.what;
+        }
+    }
+}
+
+TEST_F(UiTextTest, ShrunkTextIsDrawnAtItsFittedSize) {
+    UiText& wide = MakeText("SWISH", {100000, 200});
+    UiText& narrow = MakeText("SWISH", {wide.preferredWidth() / 2, 200});
+    narrow.minFontSize = 10;
+    RenderQueue queue;
+    canvas.Draw(queue);
+    ASSERT_EQ(queue.overlay().size(), 10u);
+    auto height = [](const Quad& q) { return std::abs(q.corners[0].y - q.corners[2].y); };
+    EXPECT_NEAR(height(queue.overlay()[5]), height(queue.overlay()[0]) / 2, 1.0f);
+}
+
+TEST(LineBreakTest, BreaksAtSpacesHyphensAndBetweenIdeographsButNotAtClosingMarks) {
+    struct Case {
+        char32_t before, after;
+        bool canBreak;
+    };
+    const Case cases[] = {
+        {U' ', U'a', true},   {U'a', U'b', false}, {U'a', U' ', false}, {U'-', U'F', true},
+        {U'-', U'5', false},  {U' ', U':', false},  // "record :" keeps its colon
+        {U' ', U'!', false},  {U'ボ', U'ー', false}, {U'ル', U'を', true}, {U'を', U'。', false},
+        {U'す', U'、', false}, {U'」', U'の', true}, {U'「', U'ス', false}, {U'的', U'球', true},
+        {U'球', U'！', false}, {U'p', U'で', true}, {U'で', U'S', true},
+        {U'공', U'을', false},  // Korean keeps its words whole
+        {U' ', U'공', true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(linebreak::CanBreakBetween(c.before, c.after), c.canBreak)
+            << "U+" << std::hex << uint32_t(c.before) << " / U+" << uint32_t(c.after);
+}
+
+// Japanese from a second face: measured and drawn from it, broken between
+// characters but never before a closing mark.
+class FallbackFaceTest : public UiTextTest {
+protected:
+    void SetUp() override {
+        Font::UseFaces(FontStyle::Regular, {{Font::directory() + "/DejaVuSans.ttf", 0}, {NOTO_CJK, 0}});
+        if (!Font::Get(FontStyle::Regular).HasGlyph(U'ボ')) GTEST_SKIP() << NOTO_CJK << " is missing (scripts/deps.sh)";
+    }
+    static constexpr const char* NOTO_CJK = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+};
+
+TEST_F(FallbackFaceTest, CharactersComeFromTheFirstFaceThatHasThem) {
+    Font& font = Font::Get(FontStyle::Regular);
+    EXPECT_EQ(font.fileName(), "DejaVuSans.ttf");
+    // A kana is one em wide in the CJK face; Latin keeps its own widths.
+    EXPECT_NEAR(font.Advance(U'ボ') * font.Scale(50), 50, 0.5f);
+    EXPECT_NEAR(font.Advance(U'W') * font.Scale(50), MakeText("W").preferredWidth(), 1e-3f);
+    const AtlasGlyph& g = font.Glyph(U'ボ');
+    EXPECT_GT(g.pixels.w, 40);
+    UiText& t = MakeText("Skyloopボール\uE000");
+    t.text = "Skyloop\u30DC\u30FC\u30EB\uE000";
+    EXPECT_EQ(t.Layout().missing, U"\uE000");
+}
+
+TEST_F(FallbackFaceTest, JapaneseWrapsBetweenCharactersButNotBeforeClosingMarks) {
+    const std::string text = "ボールをリングに落とそう。";  // 13 characters, one em each
+    struct Case {
+        float ems;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {20, {"ボールをリングに落とそう。"}},
+        {7, {"ボールをリング", "に落とそう。"}},
+        {6, {"ボールをリン", "グに落とそ", "う。"}},  // "。" takes its character along
+        {3.2f, {"ボール", "をリン", "グに落", "とそ", "う。"}},
+    };
+    for (const Case& c : cases) {
+        UiText& t = MakeText(text, {50 * c.ems, 2000});
+        const TextLayout& l = t.Layout();
+        std::vector<std::string> lines;
+        float y = 1e9f;
+        for (const PlacedGlyph& g : l.glyphs) {
+            if (g.pen.y < y - 1) {
+                lines.emplace_back();
+                y = g.pen.y;
+            }
+            utf8::Append(lines.back(), g.codePoint);
+        }
+        EXPECT_EQ(lines, c.lines) << c.ems << " em";
+    }
 }
 
 TEST_F(UiTextTest, AlignmentPlacesLinesInTheRectangle) {
