@@ -109,6 +109,7 @@ engine::UiText& Text(GameObject* o, const std::string& text, float size, engine:
     auto& t = o->AddComponent<engine::UiText>();
     t.text = text;
     t.fontSize = size;
+    t.minFontSize = size * 0.7f;  // a longer translation shrinks a little before it wraps
     t.fontStyle = engine::FontStyle::Bold;
     t.alignment = alignment;
     t.color = color;
@@ -178,7 +179,7 @@ void BuildConsentPage(GameObject& canvas) {
     auto& card = panel->AddComponent<engine::UiImage>();
     card.color = {0.97f, 0.98f, 1, 1};
     Text(Widget("Title", panel, {0.5f, 0.5f}, {0, 330}, {860, 130}), "PRIVACY", 84, INK);
-    Text(Widget("Explanation", panel, {0.5f, 0.5f}, {0, 200}, {840, 120}),
+    Text(Widget("Explanation", panel, {0.5f, 0.5f}, {0, 200}, {840, 150}),
          "Choose what Skyloop may use. You can change it at any time.", 40, INK.WithAlpha(0.8f));
     auto& page = o->AddComponent<ConsentPage>();
     page.personalisedAds = &ConsentRow(panel, "PersonalisedAds", "Personalised adverts", 50);
