@@ -24,6 +24,7 @@
 #include "run/VerticalHoop.h"
 #include "run/WTFHoop.h"
 #include "ui/ContinuePage.h"
+#include "skins/SkinUnlockedPage.h"
 #include "ui/MainMenuPage.h"
 #include "ui/MenuPage.h"
 
@@ -491,6 +492,9 @@ engine::GameObject* Autopilot::ButtonToPress() const {
     if (state == App::State::Menu) {
         // The play button, once the menu has come to rest.
         if (!MenuPage::i || !MenuPage::i->IsVisible() || MenuPage::i->IsSliding()) return nullptr;
+        // A new skin announced over the menu: close it, as a player does.
+        if (SkinUnlockedPage::i && SkinUnlockedPage::i->IsVisible())
+            return SkinUnlockedPage::i->gameObject().FindChild("Card/Ok");
         if (!MainMenuPage::i || !MainMenuPage::i->IsVisible() || !MainMenuPage::i->playButton) return nullptr;
         return &MainMenuPage::i->playButton->gameObject();
     }

@@ -87,6 +87,7 @@ int Session::Start() {
     try {
         languages = Translator::LanguagesIn(engine::Resources::LoadText("language"));
         settings_.difficulty = LoadDifficultyTable();
+        settings_.skins = LoadSkinCatalogue();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "skyloop: error: %s\n", e.what());
         return 1;

@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/UiImage.h"
 #include "run/Stats.h"
+#include "skins/SkinUnlocks.h"
 
 namespace {
 // Created and loaded in this order.
@@ -37,10 +38,16 @@ Score& GameCenterButton::GetRecord(const std::string& name) {
     return it->second;
 }
 
-void GameCenterButton::OnScoreChanged(const std::string& scoreName, int, bool) {
+void GameCenterButton::OnScoreChanged(const std::string& scoreName, int score, bool fromLeaderboard) {
     if (scoreName == BEST_SCORE || scoreName == LAST_SCORE) {
         if (onScoreTextsChanged) onScoreTextsChanged();
     }
+    if (!SkinUnlocks::i) return;
+    if (scoreName == BEST_SCORE) SkinUnlocks::i->CheckScore(score, fromLeaderboard);
+    // Every finished endless run passes through the score rules, new best or not.
+    else if (scoreName == LAST_SCORE) SkinUnlocks::i->CheckScore(score, false);
+    else if (scoreName == HIGHEST_HOOP_STREAK) SkinUnlocks::i->CheckHighestHoopStreak(score, fromLeaderboard);
+    else if (scoreName == HIGHEST_SWISH_STREAK) SkinUnlocks::i->CheckHighestSwishStreak(score, fromLeaderboard);
 }
 
 void GameCenterButton::OnUserLoginSucceeded() {

@@ -15,6 +15,7 @@
 #include "run/Fever.h"
 #include "scenes/Art.h"
 #include "scenes/RunLayout.h"
+#include "skins/SkinSprite.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -54,6 +55,15 @@ std::shared_ptr<engine::Material> FireMaterial() {
     return m;
 }
 
+// The picture follows the selected skin, and a skin being tried.
+void DressedBy(GameObject& o, Skin::SkinType type, int index) {
+    auto& skin = o.AddComponent<SkinSprite>();
+    skin.type = type;
+    skin.imageIndex = index;
+    skin.tryable = true;
+    skin.isFire = true;  // the ball and its wings burn together
+}
+
 SpriteRenderer& Wing(GameObject& body, const char* name, const char* picture, float rootX, float side,
                      const std::shared_ptr<engine::Material>& fire) {
     GameObject* wing = Child(body, name);
@@ -63,6 +73,7 @@ SpriteRenderer& Wing(GameObject& body, const char* name, const char* picture, fl
     float width = WING_SCALE * WING_WIDTH / PIXELS_PER_UNIT;
     auto& r = wing->AddComponent<SpriteRenderer>(art::SpriteOf(picture, width, pivot), ORDER_WINGS);
     r.material = fire;
+    DressedBy(*wing, Skin::SkinType::Wing, side < 0 ? 0 : 1);
     return r;
 }
 
@@ -184,6 +195,7 @@ void BuildBallLooks(GameObject& ball) {
     auto& sprite = body->AddComponent<SpriteRenderer>(
         art::SpriteOf("ball", BALL_PICTURE / PIXELS_PER_UNIT), layout::ORDER_BALL);
     sprite.material = fire;
+    DressedBy(*body, Skin::SkinType::Ball, 0);
     // The first sound is the flap; the animation finds it on its own object.
     body->AddComponent<engine::AudioSource>("flap", 0.6f);
     auto& crash = body->AddComponent<engine::AudioSource>("crash", 0.9f);

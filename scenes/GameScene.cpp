@@ -125,5 +125,5 @@ void BuildGameScene(const SceneSettings& settings) {
     GameObject* spawner = GameObject::Create("HoopSpawner");
     spawner->transform().localPosition = {-6, 0, 0};
     spawner->AddComponent<HoopSpawner>();
-    BuildInterface();
+    BuildInterface(settings.skins);
 }

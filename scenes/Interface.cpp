@@ -7,16 +7,17 @@
 #include "scenes/GamePagesScene.h"
 #include "scenes/MenuPagesScene.h"
 #include "scenes/SettingsButtonsScene.h"
+#include "scenes/SkinsPagesScene.h"
 
 using engine::GameObject;
 
-GameObject& BuildInterface() {
+GameObject& BuildInterface(const std::vector<SkinEntry>& skins) {
     GameObject* canvas = GameObject::Create("Interface");
     canvas->AddComponent<engine::Canvas>().sortingOrder = 0;
     // Pages are added here from back to front; the page builders live in
     // their own files (in-game pages, menu pages, game-over pages).
     BuildGamePages(*canvas);
-    BuildMenuPages(*canvas);
+    BuildSkinsPages(BuildMenuPages(*canvas), skins);
     BuildGameOverPages(*canvas);
     settings_buttons::BuildConsentPage(*canvas);
     return *canvas;

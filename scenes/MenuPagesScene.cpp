@@ -17,6 +17,7 @@
 #include "records/GameCenterButton.h"
 #include "scenes/Art.h"
 #include "scenes/SettingsButtonsScene.h"
+#include "skins/SkinSprite.h"
 #include "ui/MainMenuPage.h"
 #include "ui/MenuPage.h"
 
@@ -93,13 +94,20 @@ engine::UiImage& Picture(GameObject* o, const char* picture) {
     return image;
 }
 
+void FollowSkin(engine::UiImage& image, Skin::SkinType type, int index) {
+    auto& skin = image.gameObject().AddComponent<SkinSprite>();
+    skin.type = type;
+    skin.imageIndex = index;
+}
+
 // The winged ball over the game's name.
 void BuildLogo(GameObject* page) {
     GameObject* logo = Widget("Logo", page, {0, 600}, {700, 300});
     // The wings' roots meet the ball a little above its middle.
-    Picture(Widget("WingLeft", logo, {-178, 62}, {190, 173}), "wingLeft");
-    Picture(Widget("WingRight", logo, {178, 62}, {190, 173}), "wingRight");
-    Picture(Widget("Ball", logo, {0, 0}, {260, 260}), "ball");
+    // The logo wears the player's skins.
+    FollowSkin(Picture(Widget("WingLeft", logo, {-178, 62}, {190, 173}), "wingLeft"), Skin::SkinType::Wing, 0);
+    FollowSkin(Picture(Widget("WingRight", logo, {178, 62}, {190, 173}), "wingRight"), Skin::SkinType::Wing, 1);
+    FollowSkin(Picture(Widget("Ball", logo, {0, 0}, {260, 260}), "ball"), Skin::SkinType::Ball, 0);
     GameObject* title = Widget("Title", page, {0, 340}, {1000, 190});
     for (bool shadow : {true, false}) {
         GameObject* o = GameObject::Create(shadow ? "Shadow" : "Text", title);

@@ -17,6 +17,7 @@
 #include "run/WTFHoop.h"
 #include "scenes/Art.h"
 #include "scenes/RunLayout.h"
+#include "skins/SkinSprite.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -62,6 +63,14 @@ void BuildHoop(GameObject& root, Hoop<T>& hoop, GameObject& ringParent) {
         &static_cast<GameObject*>(part("NetPicture"))->AddComponent<SpriteRenderer>(netSprite, layout::ORDER_NET);
     hoop.front = &front;
     hoop.back = &back;
+    // Back, front and net follow the selected hoop skin, and one being tried.
+    int index = 0;
+    for (SpriteRenderer* picture : {&back, &front, hoop.netPicture}) {
+        auto& skin = picture->gameObject().AddComponent<SkinSprite>();
+        skin.type = Skin::SkinType::Hoop;
+        skin.imageIndex = index++;
+        skin.tryable = true;
+    }
 
     for (float side : {-1.0f, 1.0f}) {
         GameObject* rim = part(side < 0 ? "RimLeft" : "RimRight", {side * layout::RING_HALF_WIDTH, 0, 0});

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "run/MinMaxParameter.h"
+#include "skins/SkinCatalogue.h"
 
 namespace engine { class Runtime; }
 
@@ -11,6 +12,7 @@ struct SceneSettings {
     bool debug = false;         // development build: the launcher stays up
     bool resetOnStart = false;  // development build: wipe the store at start
     std::vector<MinMaxParameter> difficulty;
+    std::vector<SkinEntry> skins;  // the skin catalogue
     // A/B cohorts the development launcher offers.
     std::vector<std::string> launcherCohorts{"NoXPromo", "Control", "FastStart"};
 };

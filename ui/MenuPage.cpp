@@ -1,6 +1,7 @@
 #include "ui/MenuPage.h"
 
 #include "engine/Time.h"
+#include "skins/SkinsPage.h"
 #include "ui/MainMenuPage.h"
 
 void MenuPage::OnStart() {
@@ -30,3 +31,8 @@ void MenuPage::OnUpdate() {
 void MenuPage::OnNewGame(Challenge*) { Hide(); }
 
 void MenuPage::OnBackToMenu() { Show(); }
+
+void MenuPage::OpenSkinsPage() {
+    if (MainMenuPage::i) MainMenuPage::i->Hide();
+    if (SkinsPage::i) SkinsPage::i->Show();
+}

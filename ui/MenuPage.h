@@ -12,6 +12,8 @@ public:
     void OnStart() override;
     void OnUpdate() override;
     void Show() override;
+    // The click of the main menu's skins button.
+    void OpenSkinsPage();
 
     bool IsSliding() const { return sliding; }
 

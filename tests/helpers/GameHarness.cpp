@@ -11,6 +11,8 @@
 #include "engine/render/Screen.h"
 #include "run/Bobble.h"
 #include "run/DifficultyTable.h"
+#include "skins/SkinCatalogue.h"
+#include "skins/SkinUnlockedPage.h"
 #include "run/HoopSpawner.h"
 #include "run/StaticHoop.h"
 #include "scenes/Scenes.h"
@@ -23,6 +25,7 @@ GameHarness::GameHarness(uint64_t seed, std::optional<std::vector<MinMaxParamete
     if (!engine::AudioClips::Has("flap")) engine::AudioClips::LoadAll(engine::AudioClips::DefaultDirectory());
     SceneSettings settings;
     settings.difficulty = difficulty ? *difficulty : LoadDifficultyTable();
+    settings.skins = LoadSkinCatalogue();
     Neuron::SetRaiseObserver([this](const Neuron::Raise& r) {
         events.push_back({r.event, r.swish, r.type, App::GetState(), long(runtime.clock.frameCount), r.challenge});
     });
@@ -48,8 +51,19 @@ bool GameHarness::Click(const std::string& path) {
 
 void GameHarness::PressPlay() {
     TickUntil([] { return MenuPage::i && MenuPage::i->IsVisible() && !MenuPage::i->IsSliding(); }, 240);
+    CloseSkinAnnouncements();
     if (!Click("MenuPage/MainMenuPage/Play")) throw std::runtime_error("no play button on the menu");
     Tick();
+}
+
+int GameHarness::CloseSkinAnnouncements() {
+    int closed = 0;
+    while (SkinUnlockedPage::i && SkinUnlockedPage::i->IsVisible()) {
+        if (!Click("MenuPage/SkinUnlockedPage/Card/Ok")) throw std::runtime_error("no way to close the new skin");
+        Tick();
+        ++closed;
+    }
+    return closed;
 }
 
 void GameHarness::DeclineContinue() {

@@ -34,6 +34,9 @@ public:
     // Waits for the menu to come to rest, presses its play button and runs
     // that frame: the new run then waits for its first press.
     void PressPlay();
+    // Closes the new-skin pages shown over the menu, one after another;
+    // returns how many were closed.
+    int CloseSkinAnnouncements();
     // After a failure that may be continued: waits for the second-chance
     // offer and declines it with a press on its page (or, with no video to
     // offer, waits for the run to end by itself).
