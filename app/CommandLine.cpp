@@ -37,7 +37,8 @@ usage: skyloop [options]
                        a comment (examples/ has some)
   --autopilot          let the game play itself, in a window or headless: it presses
                        PLAY, flaps the ball through the hoops and, after a failure,
-                       watches the video for the second chance; each run starts anew
+                       watches the video for the second chance, then plays again; in a
+                       window it runs at a steady 60 frames a second, as headless
   --data-dir DIR       keep saves in DIR (default: the user's data folder;
                        headless runs keep nothing unless this is given)
   --language NAME      play in this language (french, german, ...) instead of the system's

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "app/ScriptInput.h"
 #include "core/Translator.h"
@@ -208,7 +209,9 @@ bool Session::Frame() {
         for (const ScriptLine* line : script_.At(next)) FeedScriptLine(*line, options_.script);
         if (options_.autopilot) autopilot_.BeforeFrame(next);
         float dt = HEADLESS_FRAME_TIME;
-        if (!options_.headless) {
+        if (!options_.headless && options_.autopilot) {
+            PaceFixedFrame();
+        } else if (!options_.headless) {
             double now = Seconds();
             dt = float(now - lastTime_);
             lastTime_ = now;
@@ -236,6 +239,18 @@ bool Session::Frame() {
         return false;
     }
     return true;
+}
+
+void Session::PaceFixedFrame() {
+    // The bot plans in steps of the fixed frame time, so in a window it gets
+    // exactly that time per frame, as headless, and the frames are held to
+    // that rate by the clock (a display that syncs faster, or not at all,
+    // would otherwise run the game too fast).
+    constexpr double MAX_BEHIND = 0.25;  // seconds; a stall is not caught up
+    lastTime_ += HEADLESS_FRAME_TIME;
+    double now = Seconds();
+    if (lastTime_ > now) std::this_thread::sleep_for(std::chrono::duration<double>(lastTime_ - now));
+    else if (now - lastTime_ > MAX_BEHIND) lastTime_ = now;
 }
 
 int Session::Finish() {

@@ -37,6 +37,8 @@ public:
     engine::Runtime& runtime() { return *runtime_; }
 
 private:
+    // A window driven by the bot: the fixed frame time, paced by the clock.
+    void PaceFixedFrame();
     // Sets the language the game loads: --language, else the system's.
     // Returns 0, or the exit status of a name that is no language.
     int ChooseLanguage(const std::vector<std::string>& languagesInFile);

@@ -8,6 +8,10 @@
 
 namespace engine {
 namespace {
+#ifndef SKYLOOP_RESOURCES_FROM_BINARY
+#define SKYLOOP_RESOURCES_FROM_BINARY "../share/skyloop/resources"
+#endif
+
 std::string& RootDir() {
     static std::string root = SKYLOOP_RESOURCE_DIR;
     return root;
@@ -27,7 +31,7 @@ const std::string& Resources::Root() { return RootDir(); }
 std::string Resources::InstalledRoot() {
     char* base = SDL_GetBasePath();
     if (!base) return {};
-    std::filesystem::path dir = std::filesystem::path(base) / INSTALLED_RELATIVE;
+    std::filesystem::path dir = std::filesystem::path(base) / SKYLOOP_RESOURCES_FROM_BINARY;
     SDL_free(base);
     std::error_code ec;
     dir = std::filesystem::weakly_canonical(dir, ec);

@@ -13,13 +13,10 @@ struct ResourceError : std::runtime_error {
 // and every other resource are read from below it too.
 class Resources {
 public:
-    // Where an installed program keeps its resources, relative to its own file.
-    static constexpr const char* INSTALLED_RELATIVE = "../share/skyloop/resources";
-
     static void SetRoot(std::string directory);
-    // The resources of an installed copy of the program (INSTALLED_RELATIVE
-    // from the folder of the running program), or an empty string when the
-    // program runs from its build folder.
+    // The resources of an installed copy of the program (share/skyloop/resources
+    // beside the bin/ folder of the running program, as cmake --install lays
+    // them out), or an empty string when the program runs from its build folder.
     static std::string InstalledRoot();
     static const std::string& Root();
     // The file that holds the resource, or an empty string.

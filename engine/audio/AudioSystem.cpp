@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
+
 #include "engine/Log.h"
 #include "engine/Time.h"
 
@@ -39,6 +43,27 @@ void FillBuffer(void* mixer, Uint8* stream, int bytes) {
     static_cast<Mixer*>(mixer)->Render(reinterpret_cast<float*>(stream), frames, CHANNELS);
 }
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+void SilentAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// SDL loads the ALSA library itself, and without a sound card that library
+// prints a dozen lines of its own before SDL reports the failure. Its error
+// handler is set on the same (shared) library first, so only our one line
+// is shown. Nothing happens when the library is not there.
+void QuietAlsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW);
+    if (!alsa) return;  // kept open: SDL uses it from here on
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&SilentAlsa);
+}
+#else
+void QuietAlsa() {}
+#endif
+
 }  // namespace
 
 AudioSystem::~AudioSystem() { Close(); }
@@ -50,6 +75,7 @@ bool AudioSystem::Open(bool useDevice) {
         Log::Info("audio: no device, running silently (headless)");
         return false;
     }
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("audio: no device, running silently (") + SDL_GetError() + ")");
         return false;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -29,6 +30,26 @@ Result RunSkyloop(const std::string& arguments, const std::string& environment =
     int status = pclose(pipe);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+// What a shell command writes to its stdout.
+std::string Output(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
+    pclose(pipe);
+    return out;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
 }
 
 TEST(ProgramTest, HelpVersionAndBadFlags) {
@@ -139,6 +160,55 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedInput{"ResourcesFromTheEnvironmentNotAFolder", "", "--headless --frames 1",
                      "SKYLOOP_RESOURCES: \"/no/such/folder\" is not a folder", "SKYLOOP_RESOURCES=/no/such/folder"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProgramTest, EventsAndTheSummaryGoToStdoutAndLogLinesToStderr) {
+    std::string run = std::string(SKYLOOP_BINARY) + " --headless --autopilot --seed 4 --frames 900 --events";
+    std::vector<std::string> out = Lines(Output(run + " 2>/dev/null"));
+    ASSERT_GT(out.size(), 3u);
+    for (const std::string& line : out) EXPECT_EQ(line.rfind("{\"", 0), 0u) << "only JSON on stdout: " << line;
+    EXPECT_NE(out.back().find("\"summary\":true"), std::string::npos);
+    std::vector<std::string> err = Lines(Output(run + " 2>&1 >/dev/null"));
+    ASSERT_FALSE(err.empty()) << "the game logs what it does";
+    for (const std::string& line : err) EXPECT_EQ(line.find("{\""), std::string::npos) << "no events on stderr: " << line;
+}
+
+// A window with the ALSA driver asked for: without a sound card the library's
+// own complaints are kept back, and the game says it in one line.
+TEST(ProgramTest, WithoutASoundCardOnlyTheGamesOwnLineIsShown) {
+    std::string out = Output("env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa " SKYLOOP_BINARY " --frames 5 2>&1");
+    int audioLines = 0;
+    for (const std::string& line : Lines(out)) {
+        EXPECT_EQ(line.find("ALSA lib"), std::string::npos) << out;
+        audioLines += line.find("audio:") != std::string::npos;
+    }
+    EXPECT_EQ(audioLines, 1) << out;
+}
+
+// The frame, event and argument of every event line, without the time.
+std::vector<std::string> EventsOf(const std::string& out) {
+    std::vector<std::string> events;
+    for (const std::string& line : Lines(out))
+        if (size_t at = line.find(",\"time\""); at != std::string::npos && line.find("\"event\"") != std::string::npos)
+            events.push_back(line.substr(0, at) + line.substr(line.find(",\"event\"")));
+    return events;
+}
+
+// In a window the bot gets the fixed frame time it plans with, so it plays
+// exactly the run it plays headless, hoops and all.
+TEST(ProgramTest, TheAutopilotPlaysInAWindowAsItDoesHeadless) {
+    std::string data = testing::TempDir() + "skyloop-autopilot-window";
+    std::filesystem::remove_all(data);
+    std::string run = std::string(SKYLOOP_BINARY) + " --autopilot --seed 3 --frames 480 --events --data-dir ";
+    std::vector<std::string> window =
+        EventsOf(Output("env SDL_VIDEODRIVER=offscreen " + run + data + "-w 2>/dev/null"));
+    std::vector<std::string> headless = EventsOf(Output(run + data + "-h --headless 2>/dev/null"));
+    std::filesystem::remove_all(data + "-w");
+    std::filesystem::remove_all(data + "-h");
+    int hoops = 0;
+    for (const std::string& e : window) hoops += e.find("\"PassHoop\"") != std::string::npos;
+    EXPECT_GE(hoops, 2) << "the bot passes hoops in a window";
+    EXPECT_EQ(window, headless);
+}
 
 // The run below raises one event (the menu's play at frame 3) and then waits
 // for a press for a long time: its line reaches a pipe at once only when
