@@ -10,20 +10,11 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "run/Bobble.h"
 #include "tests/helpers/GameHarness.h"
+#include "tests/helpers/ShellOutput.h"
 
 namespace {
 
-std::string Output(const std::string& arguments) {
-    std::string command = SKYLOOP_BINARY " " + arguments + " 2>/dev/null";
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
-    pclose(pipe);
-    return out;
-}
+std::string Output(const std::string& arguments) { return ShellOutput(SKYLOOP_BINARY " " + arguments + " 2>/dev/null"); }
 
 // Hoops passed before the session's first game over, from the event log.
 int HoopsOfFirstRun(const std::string& events, bool& ended) {

@@ -8,19 +8,11 @@
 #include <sstream>
 #include <string>
 
+#include "tests/helpers/ShellOutput.h"
+
 namespace {
 
-std::string Output(const std::string& arguments) {
-    std::string command = SKYLOOP_BINARY " " + arguments + " 2>/dev/null";
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
-    pclose(pipe);
-    return out;
-}
+std::string Output(const std::string& arguments) { return ShellOutput(SKYLOOP_BINARY " " + arguments + " 2>/dev/null"); }
 
 std::string TapScript() {
     std::string path = testing::TempDir() + "skyloop-taps.txt";

@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/helpers/ShellOutput.h"
+
 namespace {
 
 struct Result {
@@ -30,18 +32,6 @@ Result RunSkyloop(const std::string& arguments, const std::string& environment =
     int status = pclose(pipe);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
-}
-
-// What a shell command writes to its stdout.
-std::string Output(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
-    pclose(pipe);
-    return out;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -163,11 +153,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ProgramTest, EventsAndTheSummaryGoToStdoutAndLogLinesToStderr) {
     std::string run = std::string(SKYLOOP_BINARY) + " --headless --autopilot --seed 4 --frames 900 --events";
-    std::vector<std::string> out = Lines(Output(run + " 2>/dev/null"));
+    std::vector<std::string> out = Lines(ShellOutput(run + " 2>/dev/null"));
     ASSERT_GT(out.size(), 3u);
     for (const std::string& line : out) EXPECT_EQ(line.rfind("{\"", 0), 0u) << "only JSON on stdout: " << line;
     EXPECT_NE(out.back().find("\"summary\":true"), std::string::npos);
-    std::vector<std::string> err = Lines(Output(run + " 2>&1 >/dev/null"));
+    std::vector<std::string> err = Lines(ShellOutput(run + " 2>&1 >/dev/null"));
     ASSERT_FALSE(err.empty()) << "the game logs what it does";
     for (const std::string& line : err) EXPECT_EQ(line.find("{\""), std::string::npos) << "no events on stderr: " << line;
 }
@@ -175,7 +165,7 @@ TEST(ProgramTest, EventsAndTheSummaryGoToStdoutAndLogLinesToStderr) {
 // A window with the ALSA driver asked for: without a sound card the library's
 // own complaints are kept back, and the game says it in one line.
 TEST(ProgramTest, WithoutASoundCardOnlyTheGamesOwnLineIsShown) {
-    std::string out = Output("env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa " SKYLOOP_BINARY " --frames 5 2>&1");
+    std::string out = ShellOutput("env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa " SKYLOOP_BINARY " --frames 5 2>&1");
     int audioLines = 0;
     for (const std::string& line : Lines(out)) {
         EXPECT_EQ(line.find("ALSA lib"), std::string::npos) << out;
@@ -200,8 +190,8 @@ TEST(ProgramTest, TheAutopilotPlaysInAWindowAsItDoesHeadless) {
     std::filesystem::remove_all(data);
     std::string run = std::string(SKYLOOP_BINARY) + " --autopilot --seed 3 --frames 480 --events --data-dir ";
     std::vector<std::string> window =
-        EventsOf(Output("env SDL_VIDEODRIVER=offscreen " + run + data + "-w 2>/dev/null"));
-    std::vector<std::string> headless = EventsOf(Output(run + data + "-h --headless 2>/dev/null"));
+        EventsOf(ShellOutput("env SDL_VIDEODRIVER=offscreen " + run + data + "-w 2>/dev/null"));
+    std::vector<std::string> headless = EventsOf(ShellOutput(run + data + "-h --headless 2>/dev/null"));
     std::filesystem::remove_all(data + "-w");
     std::filesystem::remove_all(data + "-h");
     int hoops = 0;
