@@ -21,6 +21,7 @@
 #include "publisher/RewardedVideoCard.h"
 #include "scenes/Art.h"
 #include "scenes/RunLayout.h"
+#include "scenes/Widgets.h"
 #include "ui/BestScoreAnimation.h"
 #include "ui/ContinuePage.h"
 #include "ui/ScorePage.h"
@@ -31,6 +32,7 @@ using engine::UiImage;
 using engine::UiRect;
 using engine::UiText;
 using engine::Vec2;
+using namespace widgets;
 
 namespace {
 
@@ -97,45 +99,11 @@ void RegisterPictures() {
 }
 
 // --- colours ---
-constexpr Color WHITE{1, 1, 1, 1};
-constexpr Color INK{0.13f, 0.19f, 0.32f, 1};          // dark text on light panels
+constexpr Color PANEL_INK{0.13f, 0.19f, 0.32f, 1};    // dark text on light panels
 constexpr Color SHADE{0.05f, 0.08f, 0.16f, 0.62f};    // dims the run behind the offer
 constexpr Color GREEN{0.18f, 0.78f, 0.36f, 1};         // the continue button
 constexpr Color CROSS_RED{0.93f, 0.24f, 0.22f, 1};
 constexpr Color GOLD{1.0f, 0.78f, 0.16f, 1};
-
-// --- widget helpers ---
-
-// A widget pinned at `position` from its parent's centre.
-GameObject* Widget(const std::string& name, GameObject* parent, Vec2 position, Vec2 size) {
-    GameObject* o = GameObject::Create(name, parent);
-    auto& rect = o->AddComponent<UiRect>();
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return o;
-}
-
-UiImage& Picture(GameObject* o, const std::string& picture, Color color, bool catchesPresses = false) {
-    auto& image = o->AddComponent<UiImage>();
-    if (!picture.empty()) image.sprite = art::SpriteOf(picture, 1);
-    image.color = color;
-    image.raycastTarget = catchesPresses;
-    return image;
-}
-
-// A fixed text of the interface, translated once (in capitals when `caps`).
-UiText& Label(GameObject* o, const std::string& text, float fontSize, Color color, bool caps, bool translated = true) {
-    auto& label = o->AddComponent<UiText>();
-    label.text = text;
-    label.fontSize = fontSize;
-    label.minFontSize = fontSize * 0.7f;  // a longer translation shrinks a little before it wraps
-    label.fontStyle = engine::FontStyle::Bold;
-    label.alignment = engine::TextAlignment::MiddleCenter;
-    label.color = color;
-    label.raycastTarget = false;
-    if (translated) o->AddComponent<TextTraduction>().caps = caps;
-    return label;
-}
 
 // A title with a soft drop shadow: the shadow is drawn first, the text over it.
 GameObject* ShadowedTitle(const std::string& name, GameObject* parent, Vec2 position, Vec2 size,
@@ -168,9 +136,7 @@ engine::AnimationClip Pulse(const std::string& name, float seconds, float grow) 
 // --- the pages ---
 
 void BuildScorePage(GameObject* canvas) {
-    GameObject* page = GameObject::Create("ScorePage", canvas);
-    page->AddComponent<UiRect>().Stretch();
-    page->AddComponent<engine::UiGroup>();
+    GameObject* page = FullScreen("ScorePage", canvas);
     page->AddComponent<engine::AudioSource>("fail", 0.9f);
     auto& scorePage = page->AddComponent<ScorePage>();
 
@@ -183,7 +149,7 @@ void BuildScorePage(GameObject* canvas) {
         rect.pivot = {0.5f, 1};
         rect.anchoredPosition = {0, -150 - drop};
         rect.sizeDelta = {700, 240};
-        return &Label(o, "0", 200, color, false, false);
+        return &Text(o, "0", 200, color);
     };
     scorePage.scoreShadow = topText("ScoreShadow", 10, {0.1f, 0.2f, 0.4f, 0.3f});
     scorePage.score = topText("Score", 0, WHITE);
@@ -201,9 +167,7 @@ void BuildScorePage(GameObject* canvas) {
 }
 
 void BuildContinuePage(GameObject* canvas) {
-    GameObject* page = GameObject::Create("ContinuePage", canvas);
-    page->AddComponent<UiRect>().Stretch();
-    page->AddComponent<engine::UiGroup>();
+    GameObject* page = FullScreen("ContinuePage", canvas);
     // The shade catches every press that misses the button: a press declines.
     Picture(page, "", SHADE, true);
     page->AddComponent<engine::ObjectAnimation>().AddClip(FadeIn("Offer", 0.25f));
@@ -276,7 +240,7 @@ void BuildBestScoreAnimation(GameObject* canvas) {
     Picture(Widget("Panel", banner, {0, 0}, {860, 215}), "pill", WHITE);
     Picture(Widget("StarLeft", banner, {-395, 70}, {150, 150}), "star", GOLD);
     Picture(Widget("StarRight", banner, {395, 70}, {150, 150}), "star", GOLD);
-    celebration.bestScoreText = &Label(Widget("Text", banner, {0, 0}, {760, 180}), "", 86, INK, false, false);
+    celebration.bestScoreText = &Text(Widget("Text", banner, {0, 0}, {760, 180}), "", 86, PANEL_INK);
 
     // Bursts of confetti around the banner, one after another. They
     // fly in the world, carried by the camera so they are always in view.
@@ -318,9 +282,7 @@ void BuildBestScoreAnimation(GameObject* canvas) {
 void BuildRewardedVideoCard() {
     GameObject* root = GameObject::Create("RewardedVideo");
     root->AddComponent<engine::Canvas>().sortingOrder = 100;
-    GameObject* card = GameObject::Create("Card", root);
-    card->AddComponent<UiRect>().Stretch();
-    card->AddComponent<engine::UiGroup>();
+    GameObject* card = FullScreen("Card", root);
     Picture(card, "", {0.05f, 0.07f, 0.12f, 0.97f}, true);  // the whole screen is the video's
     auto& video = card->AddComponent<RewardedVideoCard>();
 
@@ -354,7 +316,7 @@ void BuildRewardedVideoCard() {
     ring.fillOrigin = engine::FillOrigin::Top;
     ring.fillClockwise = true;
     video.progress = &ring;
-    video.countdown = &Label(Widget("Seconds", clock, {0, 0}, {240, 200}), "5", 120, WHITE, false, false);
+    video.countdown = &Text(Widget("Seconds", clock, {0, 0}, {240, 200}), "5", 120, WHITE);
 
     // Closing early gives up the reward.
     GameObject* close = Widget("Close", card, {0, 0}, {150, 150});

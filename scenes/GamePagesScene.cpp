@@ -17,51 +17,24 @@
 #include "engine/ui/UiText.h"
 #include "scenes/Art.h"
 #include "scenes/SettingsButtonsScene.h"
+#include "scenes/Widgets.h"
 #include "ui/GamePage.h"
 #include "ui/PausePage.h"
 #include "ui/TutorialPage.h"
 
 using engine::GameObject;
 using engine::Vec2;
+using namespace widgets;
 
 namespace {
 
-constexpr engine::Color WHITE{1, 1, 1, 1};
-constexpr engine::Color TEXT_SHADOW{0.05f, 0.12f, 0.25f, 0.35f};
-constexpr engine::Color INK{0.09f, 0.18f, 0.33f, 1};  // dark text over the open sky and its clouds
 constexpr engine::Color INK_GLOW{1, 1, 1, 0.6f};
 // Top-left corner, clear of the score at the top centre.
 constexpr Vec2 CORNER_BUTTON_POSITION{120, -130};
 constexpr Vec2 CORNER_BUTTON_SIZE{150, 150};
-
-GameObject* Widget(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size) {
-    GameObject* o = GameObject::Create(name, parent);
-    auto& rect = o->AddComponent<engine::UiRect>();
-    rect.SetAnchors(anchor, anchor);
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return o;
-}
-
-GameObject* FullScreen(const std::string& name, GameObject* parent) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->AddComponent<engine::UiRect>().Stretch();
-    o->AddComponent<engine::UiGroup>();
-    return o;
-}
-
-engine::UiText& Text(GameObject* o, const std::string& text, float size, engine::FontStyle style,
-                     engine::Color color) {
-    auto& t = o->AddComponent<engine::UiText>();
-    t.text = text;
-    t.fontSize = size;
-    t.minFontSize = size * 0.7f;  // a longer translation shrinks a little before it wraps
-    t.fontStyle = style;
-    t.alignment = engine::TextAlignment::MiddleCenter;
-    t.color = color;
-    t.raycastTarget = false;
-    return t;
-}
+// The chain announcements, high over the ball.
+constexpr Vec2 EVENT_TEXT_POSITION{0, 430};
+constexpr Vec2 EVENT_TEXT_SIZE{1000, 320};
 
 struct CaptionLook {
     engine::Color color, shadow;
@@ -72,26 +45,22 @@ constexpr CaptionLook ON_SKY{INK, INK_GLOW};
 // A fixed text in the player's language, over a soft shadow.
 GameObject* Caption(const std::string& name, GameObject* parent, const std::string& text, Vec2 position,
                     Vec2 size, float fontSize, CaptionLook look, bool caps = true) {
-    GameObject* caption = Widget(name, parent, {0.5f, 0.5f}, position, size);
+    GameObject* caption = Widget(name, parent, position, size);
     for (bool shadow : {true, false}) {
         GameObject* o = GameObject::Create(shadow ? "Shadow" : "Text", caption);
         auto& rect = o->AddComponent<engine::UiRect>();
         rect.Stretch();
         if (shadow) rect.anchoredPosition = {0, -fontSize * 0.07f};
-        Text(o, text, fontSize, engine::FontStyle::Bold, shadow ? look.shadow : look.color);
-        o->AddComponent<TextTraduction>().caps = caps;
+        Label(o, text, fontSize, shadow ? look.shadow : look.color, caps);
     }
     return caption;
 }
 
 // A white icon filling the button, drawn over its backing.
-void Icon(GameObject* button, const char* picture) {
+void ButtonIcon(GameObject* button, const char* picture) {
     GameObject* o = GameObject::Create("Icon", button);
     o->AddComponent<engine::UiRect>().Stretch();
-    auto& image = o->AddComponent<engine::UiImage>();
-    image.sprite = art::SpriteOf(picture, 1);
-    image.preserveAspect = true;
-    image.raycastTarget = false;
+    widgets::Icon(o, picture);
 }
 
 // A soft dark disc behind a corner button keeps its white icon readable
@@ -146,18 +115,18 @@ void BuildGamePage(GameObject& canvas) {
     o->AddComponent<engine::AudioSource>("whistle", 0.7f);
     auto& page = o->AddComponent<GamePage>();
 
-    GameObject* pause = Widget("PauseButton", o, {0, 1}, CORNER_BUTTON_POSITION, CORNER_BUTTON_SIZE);
+    GameObject* pause = Widget("PauseButton", o, TOP_LEFT, CORNER_BUTTON_POSITION, CORNER_BUTTON_SIZE);
     pause->AddComponent<engine::UiGroup>();
     Backing(pause, int(CORNER_BUTTON_SIZE.x));
-    Icon(pause, "iconPause");
+    ButtonIcon(pause, "iconPause");
     // The button's own graphic is the whole disc, so a press anywhere on it counts.
     pause->AddComponent<engine::UiImage>().color = engine::Color::Clear();
     page.pauseButton = &pause->AddComponent<engine::UiButton>();
 
     // The running score sits at the top centre, on its own page.
 
-    GameObject* event = Widget("EventText", o, {0.5f, 0.5f}, {0, 430}, {1000, 320});
-    page.eventText = &Text(event, "", 120, engine::FontStyle::Bold, WHITE);
+    GameObject* event = Widget("EventText", o, EVENT_TEXT_POSITION, EVENT_TEXT_SIZE);
+    page.eventText = &Text(event, "", 120, WHITE);
     page.eventText->lineSpacing = 0.95f;
     event->AddComponent<engine::ObjectAnimation>().AddClip(Announcement());
 
@@ -190,11 +159,11 @@ void BuildPausePage(GameObject& canvas) {
     Caption("Hint", o, "TAP TO RESUME", {0, -10}, {1000, 100}, 64, ON_VEIL);
     // Where the pause button was, the run's resume mark. A press on it is a
     // press on the page. The sound and vibration buttons go in the top-right corner.
-    page.soundButton = &settings_buttons::BuildSoundButton(*o, {1, 1}, {-120, -130}, CORNER_BUTTON_SIZE.x);
-    page.vibrateButton = &settings_buttons::BuildVibrateButton(*o, {1, 1}, {-300, -130}, CORNER_BUTTON_SIZE.x);
-    GameObject* resume = Widget("PauseButton", o, {0, 1}, CORNER_BUTTON_POSITION, CORNER_BUTTON_SIZE);
+    page.soundButton = &settings_buttons::BuildSoundButton(*o, TOP_RIGHT, {-120, -130}, CORNER_BUTTON_SIZE.x);
+    page.vibrateButton = &settings_buttons::BuildVibrateButton(*o, TOP_RIGHT, {-300, -130}, CORNER_BUTTON_SIZE.x);
+    GameObject* resume = Widget("PauseButton", o, TOP_LEFT, CORNER_BUTTON_POSITION, CORNER_BUTTON_SIZE);
     Backing(resume, int(CORNER_BUTTON_SIZE.x));
-    Icon(resume, "iconPlay");
+    ButtonIcon(resume, "iconPlay");
     page.pauseButton = resume->GetComponent<engine::UiRect>();
 }
 

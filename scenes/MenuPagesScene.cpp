@@ -17,48 +17,30 @@
 #include "records/GameCenterButton.h"
 #include "scenes/Art.h"
 #include "scenes/SettingsButtonsScene.h"
+#include "scenes/Widgets.h"
 #include "skins/SkinSprite.h"
 #include "ui/MainMenuPage.h"
 #include "ui/MenuPage.h"
 
 using engine::GameObject;
 using engine::Vec2;
+using namespace widgets;
 
 namespace {
 
-constexpr engine::Color WHITE{1, 1, 1, 1};
-constexpr engine::Color INK{0.09f, 0.18f, 0.33f, 1};  // dark text on the sky
-constexpr engine::Color TEXT_SHADOW{0.05f, 0.12f, 0.25f, 0.35f};
 constexpr engine::Color PLAY_COLOR{1.0f, 0.52f, 0.12f, 1};
 constexpr engine::Color BUTTON_SHADOW{0.35f, 0.16f, 0.02f, 0.45f};
+// The menu's column, from the top: the winged ball, the game's name, the
+// two scores, the play button; the buttons other pages add go below it.
+constexpr Vec2 LOGO_POSITION{0, 600};
+constexpr Vec2 LOGO_SIZE{700, 300};
+constexpr Vec2 TITLE_POSITION{0, 340};
+constexpr Vec2 TITLE_SIZE{1000, 190};
+constexpr Vec2 BEST_SCORE_POSITION{0, 150};
+constexpr Vec2 LAST_SCORE_POSITION{0, 60};
+constexpr Vec2 PLAY_POSITION{0, -200};
 constexpr Vec2 PLAY_SIZE{640, 210};
-
-GameObject* Widget(const std::string& name, GameObject* parent, Vec2 position, Vec2 size) {
-    GameObject* o = GameObject::Create(name, parent);
-    auto& rect = o->AddComponent<engine::UiRect>();
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return o;
-}
-
-GameObject* FullScreen(const std::string& name, GameObject* parent) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->AddComponent<engine::UiRect>().Stretch();
-    o->AddComponent<engine::UiGroup>();
-    return o;
-}
-
-engine::UiText& Text(GameObject* o, const std::string& text, float size, engine::Color color) {
-    auto& t = o->AddComponent<engine::UiText>();
-    t.text = text;
-    t.fontSize = size;
-    t.minFontSize = size * 0.7f;  // a longer translation shrinks a little before it wraps
-    t.fontStyle = engine::FontStyle::Bold;
-    t.alignment = engine::TextAlignment::MiddleCenter;
-    t.color = color;
-    t.raycastTarget = false;
-    return t;
-}
+constexpr Vec2 PLAY_SHADOW_DROP{0, -14};
 
 // A white rounded rectangle of exactly this many canvas units, drawn once,
 // for buttons to tint. Drawn at its own size so the corners stay round.
@@ -86,14 +68,6 @@ engine::Sprite RoundedPanel(int width, int height, float radius) {
     return sprite;
 }
 
-engine::UiImage& Picture(GameObject* o, const char* picture) {
-    auto& image = o->AddComponent<engine::UiImage>();
-    image.sprite = art::SpriteOf(picture, 1);
-    image.preserveAspect = true;
-    image.raycastTarget = false;
-    return image;
-}
-
 void FollowSkin(engine::UiImage& image, Skin::SkinType type, int index) {
     auto& skin = image.gameObject().AddComponent<SkinSprite>();
     skin.type = type;
@@ -102,13 +76,13 @@ void FollowSkin(engine::UiImage& image, Skin::SkinType type, int index) {
 
 // The winged ball over the game's name.
 void BuildLogo(GameObject* page) {
-    GameObject* logo = Widget("Logo", page, {0, 600}, {700, 300});
+    GameObject* logo = Widget("Logo", page, LOGO_POSITION, LOGO_SIZE);
     // The wings' roots meet the ball a little above its middle.
     // The logo wears the player's skins.
-    FollowSkin(Picture(Widget("WingLeft", logo, {-178, 62}, {190, 173}), "wingLeft"), Skin::SkinType::Wing, 0);
-    FollowSkin(Picture(Widget("WingRight", logo, {178, 62}, {190, 173}), "wingRight"), Skin::SkinType::Wing, 1);
-    FollowSkin(Picture(Widget("Ball", logo, {0, 0}, {260, 260}), "ball"), Skin::SkinType::Ball, 0);
-    GameObject* title = Widget("Title", page, {0, 340}, {1000, 190});
+    FollowSkin(Icon(Widget("WingLeft", logo, {-178, 62}, {190, 173}), "wingLeft"), Skin::SkinType::Wing, 0);
+    FollowSkin(Icon(Widget("WingRight", logo, {178, 62}, {190, 173}), "wingRight"), Skin::SkinType::Wing, 1);
+    FollowSkin(Icon(Widget("Ball", logo, {0, 0}, {260, 260}), "ball"), Skin::SkinType::Ball, 0);
+    GameObject* title = Widget("Title", page, TITLE_POSITION, TITLE_SIZE);
     for (bool shadow : {true, false}) {
         GameObject* o = GameObject::Create(shadow ? "Shadow" : "Text", title);
         auto& rect = o->AddComponent<engine::UiRect>();
@@ -119,31 +93,28 @@ void BuildLogo(GameObject* page) {
 }
 
 engine::UiButton& BuildPlayButton(GameObject* page) {
-    Vec2 position{0, -200};
-    GameObject* shadow = Widget("PlayShadow", page, position + Vec2{0, -14}, PLAY_SIZE);
+    GameObject* shadow = Widget("PlayShadow", page, PLAY_POSITION + PLAY_SHADOW_DROP, PLAY_SIZE);
     auto& shade = shadow->AddComponent<engine::UiImage>();
     shade.sprite = RoundedPanel(int(PLAY_SIZE.x), int(PLAY_SIZE.y), PLAY_SIZE.y / 2);
     shade.color = BUTTON_SHADOW;
     shade.raycastTarget = false;
 
-    GameObject* play = Widget("Play", page, position, PLAY_SIZE);
+    GameObject* play = Widget("Play", page, PLAY_POSITION, PLAY_SIZE);
     auto& face = play->AddComponent<engine::UiImage>();
     face.sprite = RoundedPanel(int(PLAY_SIZE.x), int(PLAY_SIZE.y), PLAY_SIZE.y / 2);
     face.color = PLAY_COLOR;
     auto& button = play->AddComponent<engine::UiButton>();
-    Picture(Widget("Icon", play, {-165, 0}, {130, 130}), "iconPlay");
+    Icon(Widget("Icon", play, {-165, 0}, {130, 130}), "iconPlay");
     // Clear of the icon, so a long word shrinks rather than touch it.
-    GameObject* label = Widget("Label", play, {62, 0}, {340, 150});
-    Text(label, "PLAY", 104, WHITE);
-    label->AddComponent<TextTraduction>().caps = true;
+    Label(Widget("Label", play, {62, 0}, {340, 150}), "PLAY", 104, WHITE, true);
     return button;
 }
 
 void BuildMainMenuPage(GameObject* menu) {
     GameObject* o = FullScreen("MainMenuPage", menu);
     BuildLogo(o);
-    auto& best = Text(Widget("BestScore", o, {0, 150}, {1000, 100}), "", 76, INK);
-    auto& last = Text(Widget("LastScore", o, {0, 60}, {1000, 80}), "", 56, INK);
+    auto& best = Text(Widget("BestScore", o, BEST_SCORE_POSITION, {1000, 100}), "", 76, INK);
+    auto& last = Text(Widget("LastScore", o, LAST_SCORE_POSITION, {1000, 80}), "", 56, INK);
     last.color = INK.WithAlpha(0.8f);
     engine::UiButton& play = BuildPlayButton(o);
     // Below the play button: the challenges and skins buttons side by side,

@@ -18,11 +18,17 @@
 #include "scenes/GameScene.h"
 #include "scenes/LauncherEntry.h"
 #include "scenes/RunTemplates.h"
+#include "scenes/Widgets.h"
 
 using engine::GameObject;
 using engine::Runtime;
 
 namespace {
+
+// The development launcher's column of cohort buttons, from the top one down.
+constexpr float LAUNCHER_TOP = 300;
+constexpr engine::Vec2 LAUNCHER_BUTTON_SIZE{700, 150};
+constexpr float LAUNCHER_BUTTON_SPACING = 200;
 
 void BuildLaunchScene(const SceneSettings& settings) {
     // The launch scene brings its own publisher services object.
@@ -33,23 +39,16 @@ void BuildLaunchScene(const SceneSettings& settings) {
     GameObject* launcher = GameObject::Create("Buttons", canvas);
     launcher->AddComponent<engine::UiRect>().Stretch();
     launcher->AddComponent<engine::UiGroup>().SetShown(false);
-    float y = 300;
+    float y = LAUNCHER_TOP;
     for (const auto& cohort : settings.launcherCohorts) {
-        GameObject* entry = GameObject::Create(cohort, launcher);
-        auto& rect = entry->AddComponent<engine::UiRect>();
-        rect.anchoredPosition = {0, y};
-        rect.sizeDelta = {700, 150};
-        y -= 200;
+        GameObject* entry = widgets::Widget(cohort, launcher, {0, y}, LAUNCHER_BUTTON_SIZE);
+        y -= LAUNCHER_BUTTON_SPACING;
         entry->AddComponent<engine::UiImage>().color = {0.16f, 0.45f, 0.85f, 1};
         entry->AddComponent<engine::UiButton>();
         entry->AddComponent<LauncherEntry>(cohort);
         GameObject* label = GameObject::Create("Label", entry);
         label->AddComponent<engine::UiRect>().Stretch();
-        auto& text = label->AddComponent<engine::UiText>();
-        text.text = "Play as " + cohort;
-        text.alignment = engine::TextAlignment::MiddleCenter;
-        text.fontSize = 60;
-        text.raycastTarget = false;
+        widgets::Text(label, "Play as " + cohort, 60, widgets::WHITE, engine::FontStyle::Regular);
     }
     App& app = GameObject::Create("App")->AddComponent<App>();
     app.debug = settings.debug;

@@ -14,6 +14,7 @@
 #include "engine/ui/UiText.h"
 #include "engine/ui/UiToggle.h"
 #include "scenes/Art.h"
+#include "scenes/Widgets.h"
 #include "ui/ConsentPage.h"
 #include "ui/GDPRButton.h"
 #include "ui/ShareMenuButton.h"
@@ -22,26 +23,16 @@
 
 using engine::GameObject;
 using engine::Vec2;
+using namespace widgets;
 
 namespace settings_buttons {
 namespace {
 
-constexpr engine::Color WHITE{1, 1, 1, 1};
-constexpr engine::Color INK{0.09f, 0.18f, 0.33f, 1};
 constexpr engine::Color BUTTON_FACE{0.13f, 0.42f, 0.80f, 1};
 constexpr engine::Color BUTTON_SHADOW{0.04f, 0.14f, 0.32f, 0.45f};
 constexpr float MENU_BUTTON_SIZE = 160;
 constexpr float MENU_ROW_Y = -770;
 constexpr float MENU_ROW_STEP = 215;
-
-GameObject* Widget(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size) {
-    GameObject* o = GameObject::Create(name, parent);
-    auto& rect = o->AddComponent<engine::UiRect>();
-    rect.SetAnchors(anchor, anchor);
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return o;
-}
 
 // A white disc of this diameter, drawn once, for buttons to tint. With
 // `shadowed`, the disc is a little smaller and sits on its own soft shadow,
@@ -70,17 +61,6 @@ engine::Sprite Disc(int diameter, bool shadowed = false) {
     return engine::Sprite::FromTexture(id);
 }
 
-engine::UiImage& Icon(GameObject* parent, const char* name, const char* picture) {
-    GameObject* o = GameObject::Create(name, parent);
-    auto& rect = o->AddComponent<engine::UiRect>();
-    rect.Stretch();
-    auto& image = o->AddComponent<engine::UiImage>();
-    image.sprite = art::SpriteOf(picture, 1);
-    image.preserveAspect = true;
-    image.raycastTarget = false;
-    return image;
-}
-
 // A round button: its face is what a press lands on. The icons come first,
 // as the settings buttons expect their "on" and "off" pictures as children 0 and 1.
 GameObject* RoundButton(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position, float size,
@@ -104,34 +84,22 @@ GameObject* RoundButton(const std::string& name, GameObject* parent, Vec2 anchor
     return o;
 }
 
-engine::UiText& Text(GameObject* o, const std::string& text, float size, engine::Color color,
-                     engine::TextAlignment alignment = engine::TextAlignment::MiddleCenter) {
-    auto& t = o->AddComponent<engine::UiText>();
-    t.text = text;
-    t.fontSize = size;
-    t.minFontSize = size * 0.7f;  // a longer translation shrinks a little before it wraps
-    t.fontStyle = engine::FontStyle::Bold;
-    t.alignment = alignment;
-    t.color = color;
-    t.raycastTarget = false;
-    o->AddComponent<TextTraduction>();
-    return t;
-}
-
 // A labelled switch of the consent page: the label on the left, a box with a
 // check mark on the right; the whole row is the toggle.
 engine::UiToggle& ConsentRow(GameObject* panel, const std::string& name, const std::string& label, float y) {
-    GameObject* row = Widget(name, panel, {0.5f, 0.5f}, {0, y}, {820, 150});
+    GameObject* row = Widget(name, panel, {0, y}, {820, 150});
     auto& hit = row->AddComponent<engine::UiImage>();
     hit.color = {1, 1, 1, 0.0f};
-    Text(Widget("Label", row, {0.5f, 0.5f}, {-90, 0}, {620, 140}), label, 52, INK, engine::TextAlignment::MiddleLeft);
-    GameObject* box = Widget("Box", row, {0.5f, 0.5f}, {330, 0}, {120, 120});
+    Label(Widget("Label", row, {-90, 0}, {620, 140}), label, 52, INK, false).alignment =
+        engine::TextAlignment::MiddleLeft;
+    GameObject* box = Widget("Box", row, {330, 0}, {120, 120});
     auto& back = box->AddComponent<engine::UiImage>();
     back.sprite = Disc(120);
     back.color = {0.84f, 0.89f, 0.96f, 1};  // an empty well while off
     back.raycastTarget = false;
-    engine::UiImage& mark = Icon(box, "Check", "iconCheck");
-    mark.color = BUTTON_FACE;
+    GameObject* check = GameObject::Create("Check", box);
+    check->AddComponent<engine::UiRect>().Stretch();
+    engine::UiImage& mark = Icon(check, "iconCheck", BUTTON_FACE);
     auto& toggle = row->AddComponent<engine::UiToggle>();
     toggle.graphic = &mark;
     return toggle;
@@ -155,7 +123,7 @@ engine::UiRect& BuildVibrateButton(GameObject& parent, Vec2 anchor, Vec2 positio
 
 void BuildMenuRow(GameObject& page) {
     GameObject* row = Widget("Settings", &page, {0.5f, 0.5f}, {0, MENU_ROW_Y}, {4 * MENU_ROW_STEP, MENU_BUTTON_SIZE});
-    const Vec2 middle{0.5f, 0.5f};
+    const Vec2 middle = CENTRE;
     auto at = [](int k) { return Vec2{(k - 1.5f) * MENU_ROW_STEP, 0}; };
     BuildSoundButton(*row, middle, at(0), MENU_BUTTON_SIZE);
     BuildVibrateButton(*row, middle, at(1), MENU_BUTTON_SIZE);
@@ -175,20 +143,20 @@ void BuildConsentPage(GameObject& canvas) {
     o->AddComponent<engine::UiRect>().Stretch();
     o->AddComponent<engine::UiGroup>();
     o->AddComponent<engine::UiImage>().color = {0.04f, 0.10f, 0.22f, 0.55f};  // the veil catches stray presses
-    GameObject* panel = Widget("Panel", o, {0.5f, 0.5f}, {0, 0}, {940, 900});
+    GameObject* panel = Widget("Panel", o, {0, 0}, {940, 900});
     auto& card = panel->AddComponent<engine::UiImage>();
     card.color = {0.97f, 0.98f, 1, 1};
-    Text(Widget("Title", panel, {0.5f, 0.5f}, {0, 330}, {860, 130}), "PRIVACY", 84, INK);
-    Text(Widget("Explanation", panel, {0.5f, 0.5f}, {0, 200}, {840, 150}),
-         "Choose what Skyloop may use. You can change it at any time.", 40, INK.WithAlpha(0.8f));
+    Label(Widget("Title", panel, {0, 330}, {900, 130}), "PRIVACY", 84, INK, true);
+    Label(Widget("Explanation", panel, {0, 200}, {840, 150}),
+          "Choose what Skyloop may use. You can change it at any time.", 40, INK.WithAlpha(0.8f), false);
     auto& page = o->AddComponent<ConsentPage>();
     page.personalisedAds = &ConsentRow(panel, "PersonalisedAds", "Personalised adverts", 50);
     page.analytics = &ConsentRow(panel, "Analytics", "Analytics", -110);
-    GameObject* close = Widget("Close", panel, {0.5f, 0.5f}, {0, -320}, {480, 140});
+    GameObject* close = Widget("Close", panel, {0, -320}, {480, 140});
     auto& face = close->AddComponent<engine::UiImage>();
     face.color = BUTTON_FACE;
     page.closeButton = &close->AddComponent<engine::UiButton>();
-    Text(Widget("Label", close, {0.5f, 0.5f}, {0, 0}, {460, 130}), "OK", 64, WHITE);
+    Label(Widget("Label", close, {0, 0}, {460, 130}), "OK", 64, WHITE, true);
 }
 
 }  // namespace settings_buttons

@@ -1,0 +1,63 @@
+#include "scenes/Widgets.h"
+
+#include "core/TextTraduction.h"
+#include "engine/GameObject.h"
+#include "engine/ui/UiGroup.h"
+#include "engine/ui/UiRect.h"
+#include "scenes/Art.h"
+
+namespace widgets {
+
+GameObject* Widget(const std::string& name, GameObject* parent, Vec2 position, Vec2 size) {
+    return Widget(name, parent, CENTRE, position, size);
+}
+
+GameObject* Widget(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size) {
+    GameObject* o = GameObject::Create(name, parent);
+    auto& rect = o->AddComponent<engine::UiRect>();
+    rect.SetAnchors(anchor, anchor);
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return o;
+}
+
+GameObject* FullScreen(const std::string& name, GameObject* parent) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->AddComponent<engine::UiRect>().Stretch();
+    o->AddComponent<engine::UiGroup>();
+    return o;
+}
+
+engine::UiText& Text(GameObject* o, const std::string& text, float fontSize, Color color, engine::FontStyle style) {
+    auto& t = o->AddComponent<engine::UiText>();
+    t.text = text;
+    t.fontSize = fontSize;
+    t.minFontSize = fontSize * 0.7f;  // a longer translation shrinks a little before it wraps
+    t.fontStyle = style;
+    t.alignment = engine::TextAlignment::MiddleCenter;
+    t.color = color;
+    t.raycastTarget = false;
+    return t;
+}
+
+engine::UiText& Label(GameObject* o, const std::string& text, float fontSize, Color color, bool caps) {
+    auto& t = Text(o, text, fontSize, color);
+    o->AddComponent<TextTraduction>().caps = caps;
+    return t;
+}
+
+engine::UiImage& Picture(GameObject* o, const std::string& picture, Color color, bool catchesPresses) {
+    auto& image = o->AddComponent<engine::UiImage>();
+    if (!picture.empty()) image.sprite = art::SpriteOf(picture, 1);
+    image.color = color;
+    image.raycastTarget = catchesPresses;
+    return image;
+}
+
+engine::UiImage& Icon(GameObject* o, const std::string& picture, Color color) {
+    auto& image = Picture(o, picture, color);
+    image.preserveAspect = true;
+    return image;
+}
+
+}  // namespace widgets
