@@ -1,5 +1,6 @@
 #include "engine/art/ArtLibrary.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -21,6 +22,22 @@ std::string ReadText(const fs::path& path) {
     return text.str();
 }
 
+// Shapes and groups of a drawing, and how deep its groups go.
+struct TreeSize {
+    size_t nodes = 0;
+    size_t depth = 0;
+};
+
+TreeSize SizeOf(const std::vector<ArtNode>& nodes) {
+    TreeSize size;
+    for (const ArtNode& node : nodes) {
+        TreeSize inner = SizeOf(node.children);
+        size.nodes += 1 + inner.nodes;
+        if (node.type != ArtNode::Type::Shape) size.depth = std::max(size.depth, 1 + inner.depth);
+    }
+    return size;
+}
+
 class UseResolver {
 public:
     explicit UseResolver(std::map<std::string, ArtRecipe>& recipes) : recipes_(recipes) {}
@@ -28,21 +45,33 @@ public:
     void Resolve(const std::string& name) {
         if (done_.count(name)) return;
         visiting_.insert(name);
-        Replace(recipes_.at(name).nodes, name);
+        std::vector<ArtNode>& nodes = recipes_.at(name).nodes;
+        size_t count = SizeOf(nodes).nodes;
+        Replace(nodes, name, 0, count);
         visiting_.erase(name);
-        done_.insert(name);
+        done_[name] = SizeOf(nodes);
     }
 
 private:
-    void Replace(std::vector<ArtNode>& nodes, const std::string& owner) {
+    // `depth`: groups around `nodes`; `count`: the owner's nodes so far. A
+    // use copies a whole drawing, so a few uses of uses could grow without
+    // bound: both are held to the limits of a single recipe.
+    void Replace(std::vector<ArtNode>& nodes, const std::string& owner, size_t depth, size_t& count) {
         for (ArtNode& node : nodes) {
-            if (node.type == ArtNode::Type::Group) Replace(node.children, owner);
+            if (node.type == ArtNode::Type::Group) Replace(node.children, owner, depth + 1, count);
             if (node.type != ArtNode::Type::Use) continue;
             auto fail = [&](const std::string& message) { throw ArtError(owner + ".art", ArtError(node.line, message)); };
             auto it = recipes_.find(node.useName);
             if (it == recipes_.end()) fail("use of unknown recipe '" + node.useName + "'");
             if (visiting_.count(node.useName)) fail("'use " + node.useName + "' leads back to " + owner);
             Resolve(node.useName);
+            const TreeSize& used = done_.at(node.useName);
+            if (depth + 1 + used.depth > ArtLimits::MAX_NESTING)
+                fail("'use " + node.useName + "' nests groups deeper than " + std::to_string(ArtLimits::MAX_NESTING));
+            count += used.nodes;
+            if (count > ArtLimits::MAX_NODES)
+                fail("'use " + node.useName + "' makes more than " + std::to_string(ArtLimits::MAX_NODES) +
+                     " shapes and groups");
             node.type = ArtNode::Type::Group;
             node.children = it->second.nodes;
         }
@@ -50,7 +79,7 @@ private:
 
     std::map<std::string, ArtRecipe>& recipes_;
     std::set<std::string> visiting_;
-    std::set<std::string> done_;
+    std::map<std::string, TreeSize> done_;
 };
 
 }  // namespace
@@ -90,8 +119,18 @@ bool ArtLibrary::IsPart(const std::string& name) {
 }
 
 std::map<std::string, Image> ArtLibrary::LoadAll(const std::string& dir, float scale) {
+    std::map<std::string, ArtRecipe> recipes = ReadRecipes(dir);
+    double pixels = 0;  // counted before drawing any, so a folder too large costs nothing
+    for (auto& [name, recipe] : recipes) {
+        if (IsPart(name)) continue;
+        pixels += double(recipe.width) * recipe.height * double(scale) * double(scale);
+        if (pixels > double(ArtLimits::MAX_LIBRARY_PIXELS))
+            throw ArtError(name + ".art", ArtError(recipe.canvasLine, "the pictures of " + dir + " come to more than " +
+                                                                          std::to_string(ArtLimits::MAX_LIBRARY_PIXELS) +
+                                                                          " pixels together"));
+    }
     std::map<std::string, Image> images;
-    for (auto& [name, recipe] : ReadRecipes(dir))
+    for (auto& [name, recipe] : recipes)
         if (!IsPart(name)) images.emplace(name, Rasterize(recipe, scale));
     return images;
 }

@@ -122,6 +122,8 @@ std::vector<float> Numbers(const Line& line, size_t minimum, size_t maximum, con
 }
 
 std::vector<Vec2> PointList(const Line& line, size_t minimumPoints) {
+    if (line.words.size() > 2 * ArtLimits::MAX_SHAPE_POINTS)
+        line.Fail(line.keyword + " has more than " + std::to_string(ArtLimits::MAX_SHAPE_POINTS) + " points");
     if (line.words.size() % 2 != 0)
         line.Fail(line.keyword + " needs x y pairs, got an odd count of numbers (" + std::to_string(line.words.size()) + ")");
     if (line.words.size() / 2 < minimumPoints)
@@ -136,6 +138,8 @@ std::vector<Vec2> PointList(const Line& line, size_t minimumPoints) {
 // Path data in the usual notation: M x y, L x y, H x, V y, Q cx cy x y,
 // C c1x c1y c2x c2y x y, Z; lower case letters are relative to the pen.
 std::vector<PathSegment> ParsePathData(const Line& line) {
+    if (line.words.size() > 2 * ArtLimits::MAX_SHAPE_POINTS)
+        line.Fail("path has more than " + std::to_string(2 * ArtLimits::MAX_SHAPE_POINTS) + " words");
     std::string data;
     for (auto& w : line.words) { data += w; data += ' '; }
     std::vector<std::string> tokens;
@@ -156,6 +160,8 @@ std::vector<PathSegment> ParsePathData(const Line& line) {
         }
         tokens.push_back(data.substr(start, i - start));
     }
+    if (tokens.size() > 3 * ArtLimits::MAX_SHAPE_POINTS)
+        line.Fail("path has more than " + std::to_string(3 * ArtLimits::MAX_SHAPE_POINTS) + " commands and numbers");
 
     std::vector<PathSegment> path;
     Vec2 pen, subpathStart;
@@ -259,8 +265,6 @@ void ReadPlacement(Line& line, ArtNode& node) {
 
 class Parser {
 public:
-    static constexpr size_t MAX_NESTING = 64;
-
     ArtRecipe Run(std::string_view text) {
         int number = 0;
         size_t start = 0;
@@ -270,8 +274,12 @@ public:
             ++number;
             std::string_view raw = text.substr(start, end - start);
             if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+            if (raw.size() > ArtLimits::MAX_LINE_BYTES)
+                throw ArtError(number, "line longer than " + std::to_string(ArtLimits::MAX_LINE_BYTES) + " bytes");
             Line line = SplitLine(raw, number);
             if (!line.keyword.empty()) Handle(line);
+            if (nodes_ > ArtLimits::MAX_NODES)
+                throw ArtError(number, "more than " + std::to_string(ArtLimits::MAX_NODES) + " shapes and groups");
             start = end + 1;
         }
         if (!hasCanvas_) throw ArtError(1, "recipe has no canvas line (canvas width height)");
@@ -297,9 +305,11 @@ private:
         ArtNode node;
         node.line = line.number;
         node.kind = k;
+        ++nodes_;
         if (k == "group") {
             if (!line.words.empty()) line.Fail("group takes only attributes, got '" + line.words[0] + "'");
-            if (open_.size() >= MAX_NESTING) line.Fail("groups nested deeper than " + std::to_string(MAX_NESTING));
+            if (open_.size() >= ArtLimits::MAX_NESTING)
+                line.Fail("groups nested deeper than " + std::to_string(ArtLimits::MAX_NESTING));
             node.type = ArtNode::Type::Group;
             ReadPlacement(line, node);
             if (Attribute* a = line.Find("shadow")) ReadShadow(line, a->value, node);
@@ -327,10 +337,15 @@ private:
     void Canvas(Line& line) {
         if (hasCanvas_) line.Fail("canvas given twice");
         auto v = Numbers(line, 2, 2, "width height");
+        const int side = ArtLimits::MAX_CANVAS_SIDE;
         for (float f : v)
-            if (f < 1 || f > 4096 || f != std::floor(f)) line.Fail("canvas size must be a whole number from 1 to 4096");
+            if (f < 1 || f > float(side) || f != std::floor(f))
+                line.Fail("canvas size must be a whole number from 1 to " + std::to_string(side));
         recipe_.width = int(v[0]);
         recipe_.height = int(v[1]);
+        recipe_.canvasLine = line.number;
+        if (long(recipe_.width) * recipe_.height > ArtLimits::MAX_CANVAS_PIXELS)
+            line.Fail("canvas larger than " + std::to_string(ArtLimits::MAX_CANVAS_PIXELS) + " pixels");
         if (Attribute* a = line.Find("wrap")) {
             if (a->value != "x") line.Fail("wrap can only be 'x'");
             recipe_.wrapX = true;
@@ -453,8 +468,9 @@ private:
             AppendArc(node.path, {v[0], v[1]}, {v[2], v[3]}, v[4], sweep, true);
         } else if (k == "star") {
             auto v = Numbers(line, 5, 6, "cx cy points outer inner [angle]");
+            if (!(v[2] >= 2 && v[2] <= float(ArtLimits::MAX_STAR_POINTS)) || v[2] != std::floor(v[2]))
+                line.Fail("star needs a whole number of points from 2 to " + std::to_string(ArtLimits::MAX_STAR_POINTS));
             int points = int(v[2]);
-            if (float(points) != v[2] || points < 2) line.Fail("star needs a whole number of points, at least 2");
             if (v[3] <= 0 || v[4] <= 0) line.Fail("star radii must be positive");
             float angle = v.size() == 6 ? v[5] : -90.0f;
             std::vector<Vec2> corners;
@@ -489,6 +505,7 @@ private:
     bool hasCanvas_ = false;
     std::map<std::string, std::shared_ptr<const Gradient>> gradients_;
     std::vector<ArtNode*> open_;
+    size_t nodes_ = 0;
 };
 
 void CollectUses(const std::vector<ArtNode>& nodes, std::vector<std::string>& out) {

@@ -97,9 +97,25 @@ struct ArtNode {
 // has opacity or a shadow, else within the picture: holes in icons. Strokes
 // have round ends and joins. Overlapping outlines add up; an outline drawn
 // the other way round cuts a hole.
+//
+// A recipe is outside input (a resource folder may be anyone's): these caps
+// keep a damaged or hostile one from taking the memory or the minutes a
+// picture never needs. A recipe past one is an error naming its line.
+struct ArtLimits {
+    static constexpr int MAX_CANVAS_SIDE = 2048;           // pixels
+    static constexpr int MAX_CANVAS_PIXELS = 1024 * 1024;  // width x height
+    static constexpr size_t MAX_NESTING = 8;               // groups (and uses) within one another
+    static constexpr int MAX_STAR_POINTS = 256;
+    static constexpr size_t MAX_SHAPE_POINTS = 4096;       // points or path numbers of one shape
+    static constexpr size_t MAX_LINE_BYTES = 64 * 1024;
+    static constexpr size_t MAX_NODES = 20000;             // shapes and groups, once uses are expanded
+    static constexpr long MAX_LIBRARY_PIXELS = 32L * 1024 * 1024;  // all pictures of a folder together
+};
+
 struct ArtRecipe {
     int width = 0;
     int height = 0;
+    int canvasLine = 1;  // where the size was given, for messages
     bool wrapX = false;  // shapes leaving one side come back on the other
     std::vector<std::shared_ptr<const Gradient>> gradients;
     std::vector<ArtNode> nodes;

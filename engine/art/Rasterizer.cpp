@@ -110,7 +110,8 @@ Mask EmptyMaskAround(const std::vector<Contour>& contours, float margin, int wid
 
 // Adds the signed area that the edge p0-p1 sweeps to the left of it in each
 // pixel; a running sum along each row then gives the coverage. x must lie
-// within [0, width]; rows outside [0, height) are skipped.
+// within [0, width], where width = stride - 2 (a row has a spare cell past
+// each side's last pixel); rows outside [0, height) are skipped.
 void AccumulateEdge(std::vector<float>& acc, int stride, int height, Vec2 p0, Vec2 p1) {
     if (p0.y == p1.y) return;
     float dir = 1;
@@ -118,15 +119,22 @@ void AccumulateEdge(std::vector<float>& acc, int stride, int height, Vec2 p0, Ve
     float dxdy = (p1.x - p0.x) / (p1.y - p0.y);
     float x = p0.x;
     if (p0.y < 0) x -= p0.y * dxdy;
-    // Stepping x row by row gathers rounding error; an edge along the mask's
-    // side would otherwise land a hair outside it, one cell before the row.
-    float xLow = std::min(p0.x, p1.x), xHigh = std::max(p0.x, p1.x);
+    // Stepping row by row rounds, and on an edge all but flat the slope is
+    // huge or infinite (a step of 0 rows then gives NaN): keep x between the
+    // edge's ends and inside the row, or the sums land past it.
+    const float lo = std::max(std::min(p0.x, p1.x), 0.0f);
+    const float hi = std::min(std::max(p0.x, p1.x), float(stride - 2));
+    auto inside = [&](float v) {
+        if (!(v > lo)) return lo;  // a NaN too
+        return std::min(v, hi);
+    };
+    x = inside(x);
     int yStart = std::max(0, int(std::floor(p0.y)));
     int yEnd = std::min(height, int(std::ceil(p1.y)));
     for (int y = yStart; y < yEnd; ++y) {
         float* row = &acc[size_t(y) * size_t(stride)];
         float dy = std::min(float(y + 1), p1.y) - std::max(float(y), p0.y);
-        float xNext = std::clamp(x + dxdy * dy, xLow, xHigh);
+        float xNext = inside(x + dxdy * dy);
         float d = dy * dir;
         float x0 = std::min(x, xNext), x1 = std::max(x, xNext);
         float x0Floor = std::floor(x0);

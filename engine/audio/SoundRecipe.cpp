@@ -131,10 +131,18 @@ SoundVoice ReadVoice(Line& line) {
         v.vibratoRate = InRange(line, rate, 0, 100, "vibrato rate");
         v.vibratoDepth = InRange(line, depth, 0, 24, "vibrato depth");
     }
-    if (Attribute* a = line.Find("seed")) v.seed = unsigned(Number(line, a->value, "seed"));
+    if (Attribute* a = line.Find("seed")) {
+        float seed = Number(line, a->value, "seed");
+        // Floats are exact up to 2^24: beyond, two seeds would be one.
+        if (!(seed >= 0 && seed <= 16777216.0f) || seed != std::floor(seed))
+            line.Fail("seed must be a whole number from 0 to 16777216");
+        v.seed = unsigned(seed);
+    }
     for (auto& a : line.attributes)
         if (!a.used) line.Fail("unknown attribute '" + a.key + "' for voice");
     if (v.length() <= 0) line.Fail("voice lasts no time: give it attack, decay, hold or release");
+    if (v.start + v.length() > SoundLimits::MAX_SECONDS)
+        line.Fail("voice ends after " + Format(SoundLimits::MAX_SECONDS) + " seconds, the longest a sound may last");
     return v;
 }
 
@@ -155,13 +163,17 @@ SoundRecipe SoundRecipe::Parse(std::string_view text) {
         ++number;
         std::string_view raw = text.substr(start, end - start);
         if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        if (raw.size() > SoundLimits::MAX_LINE_BYTES)
+            throw SoundError(number, "line longer than " + std::to_string(SoundLimits::MAX_LINE_BYTES) + " bytes");
         Line line = SplitLine(raw, number);
         start = end + 1;
         if (line.keyword.empty()) continue;
+        if (line.keyword == "voice" && recipe.voices.size() >= SoundLimits::MAX_VOICES)
+            line.Fail("more than " + std::to_string(SoundLimits::MAX_VOICES) + " voices");
         if (line.keyword == "voice") recipe.voices.push_back(ReadVoice(line));
         else if (line.keyword == "gain") recipe.gain = ReadSetting(line, 0, 8);
         else if (line.keyword == "normalize") recipe.normalize = ReadSetting(line, 0.01f, 1);
-        else if (line.keyword == "length") recipe.length = ReadSetting(line, 0.001f, 30);
+        else if (line.keyword == "length") recipe.length = ReadSetting(line, 0.001f, SoundLimits::MAX_SECONDS);
         else line.Fail("unknown instruction '" + line.keyword + "' (voice, gain, normalize or length)");
     }
     if (recipe.voices.empty()) throw SoundError(1, "sound has no voice");

@@ -64,6 +64,16 @@ struct SoundVoice {
 // scales the mix; "normalize P" scales it instead so that its peak is P;
 // "length S" cuts or pads the clip to S seconds. A mix louder than 1 is
 // scaled down, never clipped.
+//
+// A recipe is outside input: these caps keep a damaged or hostile one from
+// taking the memory or the minutes no sound effect needs. A recipe past one
+// is an error naming its line.
+struct SoundLimits {
+    static constexpr size_t MAX_VOICES = 64;
+    static constexpr float MAX_SECONDS = 10;  // the whole clip, every voice within it
+    static constexpr size_t MAX_LINE_BYTES = 4096;
+};
+
 struct SoundRecipe {
     std::vector<SoundVoice> voices;
     float gain = 1;

@@ -108,6 +108,34 @@ TEST(ArtLibraryTest, ErrorsNameTheFileAndLine) {
     EXPECT_NE(ErrorOf(unknown.str() + "/missing").find("cannot list"), std::string::npos);
 }
 
+// A chain of uses that multiplies at each step once took gigabytes; many large
+// canvases, a minute and gigabytes at start.
+TEST(ArtLibraryTest, UsesAndCanvasesThatGrowWithoutBoundAreRefusedNamingTheFile) {
+    TempDir doubling;
+    doubling.Write("_p0.art", "canvas 8 8\ncircle 1 1 1 fill=#fff\n");
+    for (int i = 1; i <= 5; ++i) {
+        std::string text = "canvas 8 8\n";
+        for (int k = 0; k < 20; ++k) text += "use _p" + std::to_string(i - 1) + "\n";
+        doubling.Write("_p" + std::to_string(i) + ".art", text);
+    }
+    std::string message = ErrorOf(doubling.str());
+    EXPECT_EQ(message.rfind("_p4.art: line 3: 'use _p3'", 0), 0u) << message;  // the second copy is one too many
+    EXPECT_NE(message.find("more than 20000 shapes and groups"), std::string::npos) << message;
+
+    TempDir deep;
+    deep.Write("_d0.art", "canvas 8 8\ncircle 1 1 1 fill=#fff\n");
+    for (int i = 1; i <= 12; ++i)
+        deep.Write("_d" + std::to_string(i) + ".art", "canvas 8 8\ngroup\nuse _d" + std::to_string(i - 1) + "\nend\n");
+    message = ErrorOf(deep.str());
+    EXPECT_NE(message.find("nests groups deeper than 8"), std::string::npos) << message;
+
+    TempDir huge;
+    for (int i = 0; i < 40; ++i) huge.Write("big" + std::to_string(i) + ".art", "canvas 1024 1024\nrect 0 0 1 1 fill=#fff\n");
+    message = ErrorOf(huge.str());
+    EXPECT_NE(message.find(".art: line 1: the pictures of"), std::string::npos) << message;
+    EXPECT_NE(message.find("pixels together"), std::string::npos) << message;
+}
+
 class GameArtTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { images_ = new std::map<std::string, Image>(ArtLibrary::LoadAll(ArtLibrary::DefaultDirectory())); }

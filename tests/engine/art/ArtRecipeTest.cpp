@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(Malformed, ArtRecipeErrorTest, ::testing::Values(
     BadRecipe{"circle 1 2 3 fill=#fff", 1, "first instruction must be 'canvas"},
     BadRecipe{"# nothing here\n", 1, "no canvas"},
     BadRecipe{"canvas 64\n", 1, "canvas needs 2 numbers"},
-    BadRecipe{"canvas 64 0\n", 1, "whole number from 1 to 4096"},
+    BadRecipe{"canvas 64 0\n", 1, "whole number from 1 to 2048"},
     BadRecipe{"canvas 64 64\ncanvas 64 64\n", 2, "canvas given twice"},
     BadRecipe{"canvas 64 64\n\ncircle 10 10 fill=#fff\n", 3, "circle needs 3 numbers (cx cy r), got 2"},
     BadRecipe{"canvas 64 64\ncircle 10 ten 5 fill=#fff\n", 2, "'ten' is not a number"},
@@ -100,18 +100,59 @@ TEST(ArtRecipeTest, ReadsCanvasGradientsGroupsAndShapes) {
 }
 
 TEST(ArtRecipeTest, GroupsNestOnlySoDeep) {
+    const int deepest = int(ArtLimits::MAX_NESTING);
     std::string open = "canvas 8 8\n", close;
-    for (int i = 0; i < 64; ++i) {
+    for (int i = 0; i < deepest; ++i) {
         open += "group\n";
         close += "end\n";
     }
     EXPECT_NO_THROW(ArtRecipe::Parse(open + "circle 1 1 1 fill=#fff\n" + close));
     try {
         ArtRecipe::Parse(open + "group\n");
-        FAIL() << "a 65th group was accepted";
+        FAIL() << "one group too many was accepted";
     } catch (const ArtError& e) {
-        EXPECT_EQ(e.line(), 66);
-        EXPECT_NE(std::string(e.what()).find("nested deeper than 64"), std::string::npos) << e.what();
+        EXPECT_EQ(e.line(), deepest + 2);
+        EXPECT_NE(std::string(e.what()).find("nested deeper than " + std::to_string(deepest)), std::string::npos)
+            << e.what();
+    }
+}
+
+// Recipes that once took the memory or the minutes of the whole machine, or
+// overflowed a number, are refused at the line that asks for too much.
+TEST(ArtRecipeTest, RecipesAskingForTooMuchAreRefusedAtTheirLine) {
+    auto repeat = [](const std::string& text, size_t n) {
+        std::string out;
+        for (size_t i = 0; i < n; ++i) out += text;
+        return out;
+    };
+    struct Case {
+        std::string text;
+        int line;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"canvas 4096 4096\n", 1, "whole number from 1 to 2048"},
+        {"canvas 2048 2048\n", 1, "canvas larger than"},
+        {"canvas 8 8\nstar 4 4 2000000000 3 1 fill=#fff\n", 2, "whole number of points from 2 to 256"},
+        {"canvas 8 8\nstar 4 4 1e30 3 1 fill=#fff\n", 2, "whole number of points"},
+        {"canvas 8 8\nstar 4 4 -2147483649 3 1 fill=#fff\n", 2, "whole number of points"},
+        {"canvas 8 8\npolygon " + repeat("1 2 ", ArtLimits::MAX_SHAPE_POINTS + 1) + "fill=#fff\n", 2,
+         "more than 4096 points"},
+        {"canvas 8 8\npath M 0 0" + repeat(" L 1 1", 2 * ArtLimits::MAX_SHAPE_POINTS) + " fill=#fff\n", 2,
+         "path has more than"},
+        {"canvas 8 8\n# " + std::string(ArtLimits::MAX_LINE_BYTES, 'x') + "\n", 2, "line longer than"},
+        {"canvas 8 8\n" + repeat("circle 1 1 1 fill=#fff\n", ArtLimits::MAX_NODES + 1), int(ArtLimits::MAX_NODES) + 2,
+         "more than 20000 shapes and groups"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 60));
+        try {
+            ArtRecipe::Parse(c.text);
+            ADD_FAILURE() << "parsed without complaint";
+        } catch (const ArtError& e) {
+            EXPECT_EQ(e.line(), c.line) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
     }
 }
 

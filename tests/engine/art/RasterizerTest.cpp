@@ -233,3 +233,36 @@ TEST(RasterizerTest, UnresolvedUseCannotBeDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Shapes whose edges meet the canvas border, or run almost flat across a
+// thin canvas: the coverage sums used to step a pixel past the row (found
+// by the address sanitizer; a normal build drew on over the damage).
+TEST(RasterizerTest, EdgesAlongTheCanvasBorderStayInsideIt) {
+    struct Case {
+        const char* recipe;
+        double area;  // the part of the shapes inside the canvas, in pixels
+    };
+    const Case cases[] = {
+        {"canvas 128 1\ncircle 2.5 9 9 fill=#65f\n", -1},
+        {"canvas 1 128\ncircle 9 2.5 9 fill=#65f\n", -1},
+        {"canvas 12 1\nrect -0.3 0 12.3 1 fill=#fff\n", 12},
+        {"canvas 7 3\npolygon 0 0 7 1e-4 7 3 0 3 fill=#fff\n", 21},
+        {"canvas 5 2\npolygon -1e6 0.5 1e6 0.6 1e6 2 -1e6 2 fill=#fff\n", 5 * 1.45},
+        {"canvas 9 9\nstar 4.5 4.5 5 4.4 2 fill=#fff stroke=#000 width=1\n", -1},
+        {"canvas 3 1\npath M 0 0 L 3 0.000001 L 3 1 L 0 1 Z fill=#fff\n", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.recipe);
+        Image im = Draw(c.recipe);
+        double sum = AlphaSum(im);
+        EXPECT_TRUE(std::isfinite(sum));
+        EXPECT_LE(sum, double(im.width) * im.height + 1e-6);
+        if (c.area >= 0) {
+            EXPECT_NEAR(sum, c.area, 0.02 * c.area + 0.05);
+        }
+    }
+}
+
+}  // namespace

@@ -51,6 +51,39 @@ INSTANTIATE_TEST_SUITE_P(Malformed, SoundRecipeErrorTest, ::testing::Values(
     BadSound{"voice sine\nnormalize 3\n", 2, "normalize must be between"},
     BadSound{"voice sine\r\nlength 0 1\r\n", 2, "length takes one number"}));
 
+// Recipes asking for more than any effect needs, or for a number that
+// does not fit where it goes, are refused at their line.
+TEST(SoundRecipeTest, RecipesAskingForTooMuchAreRefusedAtTheirLine) {
+    std::string manyVoices;
+    for (size_t i = 0; i <= SoundLimits::MAX_VOICES; ++i) manyVoices += "voice sine\n";
+    struct Case {
+        std::string text;
+        int line;
+        std::string says;
+    };
+    const Case cases[] = {
+        {manyVoices, int(SoundLimits::MAX_VOICES) + 1, "more than 64 voices"},
+        {"voice sine at=9.99 release=0.5\n", 1, "ends after 10 seconds"},
+        {"voice sine attack=30 decay=30 hold=30 release=30\n", 1, "ends after 10 seconds"},
+        {"voice sine\nlength 30\n", 2, "length must be between"},
+        {"voice noise seed=-1\n", 1, "seed must be a whole number"},
+        {"voice noise seed=1e30\n", 1, "seed must be a whole number"},
+        {"voice noise seed=4294967296\n", 1, "seed must be a whole number"},
+        {"voice noise seed=2.5\n", 1, "seed must be a whole number"},
+        {"voice sine # " + std::string(SoundLimits::MAX_LINE_BYTES, 'x') + "\n", 1, "line longer than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 60));
+        try {
+            SoundRecipe::Parse(c.text);
+            ADD_FAILURE() << "parsed without complaint";
+        } catch (const SoundError& e) {
+            EXPECT_EQ(e.line(), c.line) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(SoundRecipeTest, NotesNameTheirFrequencies) {
     EXPECT_FLOAT_EQ(NoteFrequency("A4"), 440.0f);
     EXPECT_NEAR(NoteFrequency("A5"), 880.0f, 1e-3);
