@@ -13,10 +13,19 @@ struct XmlDocument::Impl {
 
 namespace {
 pugi::xml_node N(const void* p) { return pugi::xml_node(static_cast<pugi::xml_node_struct*>(const_cast<void*>(p))); }
-void CollectText(pugi::xml_node node, std::string& out) {
-    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
+// A walk over the tree, not a recursion: a file nested a hundred thousand
+// deep must not take the stack with it.
+void CollectText(pugi::xml_node root, std::string& out) {
+    pugi::xml_node c = root.first_child();
+    while (c) {
         if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) out += c.value();
-        else if (c.type() == pugi::node_element) CollectText(c, out);
+        if (c.type() == pugi::node_element && c.first_child()) {
+            c = c.first_child();
+            continue;
+        }
+        while (c != root && !c.next_sibling()) c = c.parent();
+        if (c == root) break;
+        c = c.next_sibling();
     }
 }
 }  // namespace
@@ -27,6 +36,8 @@ XmlDocument::XmlDocument(XmlDocument&&) noexcept = default;
 XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
 
 XmlDocument XmlDocument::Parse(const std::string& text, const std::string& sourceName) {
+    if (text.size() > MAX_BYTES)
+        throw XmlError(sourceName + ": larger than " + std::to_string(MAX_BYTES / (1024 * 1024)) + " MB");
     XmlDocument d;
     d.impl_->text = text;
     d.impl_->lineStarts.push_back(0);

@@ -42,6 +42,9 @@ public:
     XmlDocument(XmlDocument&&) noexcept;
     XmlDocument& operator=(XmlDocument&&) noexcept;
 
+    // The game's files are far smaller; anything larger is not one of them.
+    static constexpr size_t MAX_BYTES = 16 * 1024 * 1024;
+
     // Throws XmlError with the position of the fault.
     static XmlDocument Parse(const std::string& text, const std::string& sourceName = "document");
     XmlNode FirstNode() const;

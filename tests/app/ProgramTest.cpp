@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 #include <poll.h>
@@ -243,6 +246,39 @@ TEST(ProgramTest, AScriptCanComeThroughAPipeAndAScreenshotPastTheDefaultLengthIs
     EXPECT_TRUE(std::filesystem::exists(shot)) << "past the 600 frames a headless run lasts by default";
     EXPECT_NE(r.out.find("\"frames\":700"), std::string::npos) << r.out;
     std::filesystem::remove(shot);
+}
+
+// A resource folder whose difficulty table lacks a parameter, or holds one
+// no run can be played with, stops the game at start naming the file.
+TEST(ProgramTest, AnUnplayableDifficultyTableStopsTheGameNamingTheFile) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(testing::TempDir()) / "skyloop-bad-difficulty";
+    fs::remove_all(dir);
+    fs::copy(fs::path(SKYLOOP_SOURCE_DIR) / "resources", dir, fs::copy_options::recursive);
+    std::ifstream in(dir / "difficulty.xml");
+    std::stringstream original;
+    original << in.rdbuf();
+    struct Case {
+        std::string from, to, says;
+    };
+    const Case cases[] = {
+        {"<parameter name=\"Gravity\" type=\"Unique\" min=\"-40\"/>", "", "\"Gravity\" is missing"},
+        {"min=\"-40\"", "min=\"nan\"", "not a finite number"},
+        {"min=\"-40\"", "min=\"9.8\"", "\"Gravity\" min 9.8 is outside"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        std::string text = original.str();
+        size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, c.from.size(), c.to);
+        std::ofstream(dir / "difficulty.xml") << text;
+        auto r = RunSkyloop("--headless --frames 1", "SKYLOOP_RESOURCES=" + dir.string());
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_NE(r.out.find("difficulty.xml"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -90,12 +90,55 @@ TEST(DifficultyTableTest, ShippedTableHasEveryNameTheGameAsksFor) {
     EXPECT_FLOAT_EQ(Parameters::SampleParameter("Moving Hoop Probability"), 0);  // no moving hoops at first
 }
 
+// Values that read as numbers but leave a run nobody can play, or overflow
+// where they go, are refused at their line instead of played.
+TEST(DifficultyTableTest, UnplayableOrNonFiniteValuesAreRefusedAtTheirLine) {
+    auto score = [](const char* name, const char* min, const char* max, const char* keys,
+                    const char* range = "scoreMin='0' scoreMax='10'") {
+        return std::string("<d>\n<parameter name='") + name + "' type='Score' min='" + min + "' max='" + max + "' " +
+               range + ">" + keys + "</parameter></d>";
+    };
+    const std::string plainKeys = "<key time='0' value='0'/><key time='1' value='1'/>";
+    struct Case {
+        std::string text;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"<d>\n<parameter name='Gravity' type='Unique' min='nan'/></d>", "not a finite number"},
+        {"<d>\n<parameter name='Gravity' type='Unique' min='inf'/></d>", "not a finite number"},
+        {"<d>\n<parameter name='Gravity' type='Unique' min='1e39'/></d>", "not a finite number"},
+        {"<d>\n<parameter name='Gravity' type='Unique' min='-1e38'/></d>", "\"Gravity\" min -"},
+        {"<d>\n<parameter name='Gravity' type='Unique' min='40'/></d>", "\"Gravity\" min 40 is outside -200 to -1"},
+        {"<d>\n<parameter name='Flap Force' type='Unique' min='0'/></d>", "outside 1 to 100"},
+        {score("Scroll Speed", "-4", "5", plainKeys.c_str()), "\"Scroll Speed\" min -4 is outside"},
+        {score("Hoop Width", "0", "1", plainKeys.c_str()), "\"Hoop Width\" min 0 is outside 0.3 to 3"},
+        {score("Hoop Width", "1", "0.1", plainKeys.c_str()), "max 0.1 is outside"},
+        {score("Hoop Angle", "0", "1", "<key time='0' value='0'/><key time='1' value='1' in='40'/>"), "reaches"},
+        {score("Hoop Angle", "0", "1", plainKeys.c_str(), "scoreMin='0' scoreMax='1e10'"), "scoreMax must be a whole"},
+        {score("Hoop Angle", "0", "1", plainKeys.c_str(), "scoreMin='-3000000000' scoreMax='9'"), "scoreMin must be"},
+        {score("Hoop Angle", "0", "1", plainKeys.c_str(), "scoreMin='0.5' scoreMax='9'"), "scoreMin must be"},
+        {score("Hoop Angle", "0", "1", "<key time='0' value='0'/>\n<key time='0' value='1'/>"), "line 3: key times must increase"},
+        {score("a", "0", "1", "<key time='0' value='0' out='1e9'/><key time='1' value='1'/>"), "tangents must lie"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            ParseDifficultyTable(c.text, "difficulty.xml");
+            ADD_FAILURE() << "accepted";
+        } catch (const DifficultyTableError& e) {
+            std::string message = e.what();
+            EXPECT_EQ(message.rfind("difficulty.xml: line ", 0), 0u) << message;
+            EXPECT_NE(message.find(c.says), std::string::npos) << message;
+        }
+    }
+}
+
 TEST(DifficultyTableTest, MalformedTablesNameTheLine) {
     struct Case { const char* text; const char* fragment; };
     const Case cases[] = {
         {"<d>\n<parameter type='Unique' min='1'/></d>", "line 2"},
         {"<d><parameter name='a' type='Odd' min='1'/></d>", "unknown type"},
-        {"<d><parameter name='a' min='x' max='2'/></d>", "not a number"},
+        {"<d><parameter name='a' min='x' max='2'/></d>", "not a finite number"},
         {"<d><parameter name='a' type='Score' min='1' max='2' scoreMin='3' scoreMax='3'><key time='0' value='0'/></parameter></d>", "must differ"},
         {"<d><parameter name='a' type='Unique' min='1'/><parameter name='a' type='Unique' min='1'/></d>", "twice"},
         {"<?xml version='1.0'?><d/>", "root element"},
