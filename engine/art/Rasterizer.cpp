@@ -249,14 +249,28 @@ Mask StrokeMask(const std::vector<Contour>& contours, float halfWidth, int width
     float reach = halfWidth + 0.5f;
     std::vector<float> best(mask.coverage.size(), reach * reach);
     auto segment = [&](Vec2 a, Vec2 b) {
-        int x0 = FloorPixel(std::min(a.x, b.x) - margin, mask.x0, mask.x0 + mask.width);
-        int x1 = CeilPixel(std::max(a.x, b.x) + margin, mask.x0, mask.x0 + mask.width);
         int y0 = FloorPixel(std::min(a.y, b.y) - margin, mask.y0, mask.y0 + mask.height);
         int y1 = CeilPixel(std::max(a.y, b.y) + margin, mask.y0, mask.y0 + mask.height);
+        Vec2 ab = b - a;
         for (int y = y0; y < y1; ++y) {
+            // Only the part of the segment within `margin` of this row can
+            // reach it: look no further sideways than that part does.
+            float py = float(y) + 0.5f;
+            float lo = 0, hi = 1;
+            if (std::fabs(ab.y) > 1e-6f) {
+                lo = (py - margin - a.y) / ab.y;
+                hi = (py + margin - a.y) / ab.y;
+                if (lo > hi) std::swap(lo, hi);
+                lo = std::max(lo, 0.0f);
+                hi = std::min(hi, 1.0f);
+                if (lo > hi) continue;
+            }
+            float xa = a.x + ab.x * lo, xb = a.x + ab.x * hi;
+            int x0 = FloorPixel(std::min(xa, xb) - margin, mask.x0, mask.x0 + mask.width);
+            int x1 = CeilPixel(std::max(xa, xb) + margin, mask.x0, mask.x0 + mask.width);
             float* row = &best[size_t(y - mask.y0) * size_t(mask.width)];
             for (int x = x0; x < x1; ++x) {
-                float d2 = DistanceSquaredToSegment({float(x) + 0.5f, float(y) + 0.5f}, a, b);
+                float d2 = DistanceSquaredToSegment({float(x) + 0.5f, py}, a, b);
                 float& slot = row[x - mask.x0];
                 if (d2 < slot) slot = d2;
             }
@@ -268,8 +282,9 @@ Mask StrokeMask(const std::vector<Contour>& contours, float halfWidth, int width
         for (size_t i = 0; i + 1 < n; ++i) segment(c.points[i], c.points[i + 1]);
         if (c.closed && n > 2) segment(c.points[n - 1], c.points[0]);
     }
+    float far = reach * reach;
     for (size_t i = 0; i < best.size(); ++i)
-        mask.coverage[i] = std::clamp(reach - std::sqrt(best[i]), 0.0f, 1.0f);
+        if (best[i] < far) mask.coverage[i] = std::clamp(reach - std::sqrt(best[i]), 0.0f, 1.0f);
     return mask;
 }
 
@@ -440,40 +455,54 @@ inline uint8_t ToByte(float v, float threshold) {
 }
 
 // Gives fully transparent pixels the mean colour of their drawn side
-// neighbours, a few rings deep, keeping them transparent.
+// neighbours, a few rings deep, keeping them transparent. Each ring takes only
+// the pixels beside the one before, so the cost follows the outlines' length.
 void BleedColours(Image& image, int rings) {
     int w = image.width, h = image.height;
     std::vector<uint8_t> known(size_t(w) * size_t(h));
     for (size_t i = 0; i < known.size(); ++i) known[i] = image.rgba[i * 4 + 3] > 0;
-    std::vector<size_t> filled;
-    std::vector<int> knownInRow(size_t(h) + 2);  // shifted by one: rows -1 and h count none
-    for (int ring = 0; ring < rings; ++ring) {
-        filled.clear();
-        for (int y = 0; y < h; ++y)
-            knownInRow[size_t(y) + 1] = int(std::count(known.begin() + ptrdiff_t(y) * w, known.begin() + ptrdiff_t(y + 1) * w, 1));
-        for (int y = 0; y < h; ++y) {
-            if (knownInRow[size_t(y) + 1] == w) continue;  // nothing to fill in this row
-            if (knownInRow[size_t(y)] + knownInRow[size_t(y) + 1] + knownInRow[size_t(y) + 2] == 0) continue;
-            for (int x = 0; x < w; ++x) {
+    auto forNeighbours = [&](size_t i, auto&& visit) {
+        int x = int(i % size_t(w)), y = int(i / size_t(w));
+        if (x > 0) visit(i - 1);
+        if (x + 1 < w) visit(i + 1);
+        if (y > 0) visit(i - size_t(w));
+        if (y + 1 < h) visit(i + size_t(w));
+    };
+    std::vector<uint8_t> queued(known.size());
+    std::vector<size_t> ring;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = &known[size_t(y) * size_t(w)];
+        const uint8_t* above = y > 0 ? row - w : nullptr;
+        const uint8_t* below = y + 1 < h ? row + w : nullptr;
+        for (int x = 0; x < w; ++x) {
+            if (row[x]) continue;
+            if ((x > 0 && row[x - 1]) || (x + 1 < w && row[x + 1]) || (above && above[x]) || (below && below[x])) {
                 size_t i = size_t(y) * size_t(w) + size_t(x);
-                if (known[i]) continue;
-                int sum[3] = {0, 0, 0}, count = 0;
-                auto take = [&](size_t j) {
-                    if (!known[j]) return;
-                    for (size_t k = 0; k < 3; ++k) sum[k] += image.rgba[j * 4 + k];
-                    ++count;
-                };
-                if (x > 0) take(i - 1);
-                if (x + 1 < w) take(i + 1);
-                if (y > 0) take(i - size_t(w));
-                if (y + 1 < h) take(i + size_t(w));
-                if (count == 0) continue;
-                for (int k = 0; k < 3; ++k) image.rgba[i * 4 + size_t(k)] = uint8_t(sum[k] / count);
-                filled.push_back(i);
+                queued[i] = 1;
+                ring.push_back(i);
             }
         }
-        if (filled.empty()) break;
-        for (size_t i : filled) known[i] = 1;
+    }
+    std::vector<size_t> next;
+    for (int r = 0; r < rings && !ring.empty(); ++r) {
+        // Colours come from pixels known before this ring, so the ring's
+        // order does not matter.
+        for (size_t i : ring) {
+            int sum[3] = {0, 0, 0}, count = 0;
+            forNeighbours(i, [&](size_t j) {
+                if (!known[j]) return;
+                for (size_t k = 0; k < 3; ++k) sum[k] += image.rgba[j * 4 + k];
+                ++count;
+            });
+            for (int k = 0; k < 3; ++k) image.rgba[i * 4 + size_t(k)] = uint8_t(sum[k] / count);
+        }
+        for (size_t i : ring) known[i] = 1;
+        next.clear();
+        for (size_t i : ring)
+            forNeighbours(i, [&](size_t j) {
+                if (!known[j] && !queued[j]) { queued[j] = 1; next.push_back(j); }
+            });
+        ring.swap(next);
     }
 }
 
@@ -498,18 +527,19 @@ Image Rasterize(const ArtRecipe& recipe, float scale) {
         DrawNodes(recipe.nodes, root, 1, canvas);
     }
 
-    Image image(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            size_t i = size_t(y) * size_t(w) + size_t(x);
-            const float* p = &canvas.rgba[i * 4];
-            uint8_t* out = &image.rgba[i * 4];
+    Image image(w, h);  // starts clear: pixels nothing reached are skipped
+    for (int y = 0; y < h; ++y) {
+        const float* p = &canvas.rgba[size_t(y) * size_t(w) * 4];
+        uint8_t* out = &image.rgba[size_t(y) * size_t(w) * 4];
+        for (int x = 0; x < w; ++x, p += 4, out += 4) {
+            if (!(p[3] > 0)) continue;
             float threshold = (BAYER[y & 3][x & 3] + 0.5f) / 16.0f;
             out[3] = ToByte(p[3], threshold);
             if (out[3] == 0) continue;
             float unmultiply = 1.0f / std::min(p[3], 1.0f);
             for (int k = 0; k < 3; ++k) out[k] = ToByte(p[k] * unmultiply, threshold);
         }
+    }
     BleedColours(image, 2);
     return image;
 }
