@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/Script.h"
+#include "engine/LocalTime.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -49,6 +50,7 @@ usage: skyloop [options]
                        (also SKYLOOP_RESOURCES; default: the installed or source copy)
   --no-video           no rewarded videos are available
   --cohort NAME        the A/B cohort the publisher reports for this player
+  --date YYYY-MM-DD    the game's clock reads this day (day streaks of the skins)
   --consent-applies    privacy consent applies to this player: the menu offers the consent page
   --analytics-summary  print what the data folder's analytics log holds, and exit
   --debug              development build: start on the launcher page
@@ -95,6 +97,13 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, CommandLineError&
         else if (flag == "--resources") { if (!value(o.resources)) return std::nullopt; }
         else if (flag == "--no-video") o.noVideo = true;
         else if (flag == "--cohort") { if (!value(o.cohort)) return std::nullopt; }
+        else if (flag == "--date") {
+            if (!value(o.date)) return std::nullopt;
+            if (!engine::LocalTime::ParseDate(o.date)) {
+                error.message = "--date: " + Excerpt(o.date) + " is not a date written YYYY-MM-DD";
+                return std::nullopt;
+            }
+        }
         else if (flag == "--consent-applies") o.consentApplies = true;
         else if (flag == "--analytics-summary") o.analyticsSummary = true;
         else if (flag == "--size") {

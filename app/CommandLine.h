@@ -23,6 +23,7 @@ struct Options {
     int height = 960;
     bool noVideo = false;
     std::string cohort;
+    std::string date;  // YYYY-MM-DD: the game's clock reads this day
     bool consentApplies = false;
     bool analyticsSummary = false;
     std::string resources;  // the folder every resource is read from

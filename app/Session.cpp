@@ -21,6 +21,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Screen.h"
+#include "engine/LocalTime.h"
 #include "engine/render/Screenshot.h"
 #include "engine/share/Share.h"
 #include "engine/store/MemoryStore.h"
@@ -137,6 +138,7 @@ int Session::Start() {
     }
     engine::Share::SetDataDir(dataDir);  // shares go beside the saves; none without a data folder
     if (!options_.cohort.empty()) Calyx::SetPlayerCohort(options_.cohort);
+    if (!options_.date.empty()) engine::LocalTime::PretendDate(*engine::LocalTime::ParseDate(options_.date));
     if (options_.consentApplies) Calyx::SetConsentApplies(true);
 
     log_ = EventLog(options_.events ? stdout : nullptr);

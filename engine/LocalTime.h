@@ -1,6 +1,8 @@
 #pragma once
 #include <ctime>
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace engine {
 
@@ -12,6 +14,11 @@ public:
     static double OleDate();
     static void Override(std::function<std::tm()> clock);  // nullptr: the real clock
     static double ToOleDate(const std::tm& local);
+    // "YYYY-MM-DD" as a calendar date (day of the week and of the year filled
+    // in, noon), or none when it is not a real date.
+    static std::optional<std::tm> ParseDate(const std::string& text);
+    // From now on the clock reads this date, with the real time of day.
+    static void PretendDate(const std::tm& date);
 };
 
 }  // namespace engine

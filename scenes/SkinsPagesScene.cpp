@@ -171,17 +171,7 @@ Skin& BuildEntry(GameObject* list, const SkinEntry& entry, Vec2 at, float cell) 
     Picture(Widget("Check", o, {cell * 0.34f, -cell * 0.34f}, {cell * 0.3f, cell * 0.3f}), "iconCheck", CHECK_GREEN);
     Picture(Widget("New", o, {cell * 0.3f, cell * 0.34f}, {cell * 0.4f, cell * 0.4f}), "iconNew");
     Picture(Widget("Mystery", o, {0, 0}, {cell * 0.6f, cell * 0.6f}), "iconQuestion", INK);
-    auto& skin = o->AddComponent<Skin>();
-    skin.skinName = entry.name;
-    skin.pictures = std::move(pictures);
-    skin.description = entry.description;
-    skin.unlockHint = entry.hint;
-    skin.defaultState = entry.defaultState;
-    skin.color = entry.color;
-    skin.isFever = entry.type == Skin::SkinType::Fever;
-    skin.skinType = entry.type;
-    skin.fireShaderMode = entry.fireMode;
-    return skin;
+    return o->AddComponent<Skin>(entry, std::move(pictures));
 }
 
 struct ListLayout {
@@ -267,13 +257,9 @@ void BuildSkinsPage(GameObject* menu, const std::vector<SkinEntry>& catalogue) {
             if (entry.type != list.type) continue;
             int row = index / list.columns, column = index % list.columns;
             ++index;
-            GameObject* slot = GameObject::Create("Slot", sub);
-            auto& slotRect = slot->AddComponent<UiRect>();
-            slotRect.SetAnchors({0.5f, 1}, {0.5f, 1});
-            slotRect.sizeDelta = {0, 0};
-            slotRect.anchoredPosition = {left + column * step, -list.cell / 2 - row * step - 10};
-            // The entry itself sits on the slot; its name is the skin's, for scripts.
-            BuildEntry(slot, entry, {0, 0}, list.cell);
+            // Named after the skin, so scripts can press it.
+            Skin& skin = BuildEntry(sub, entry, {left + column * step, -list.cell / 2 - row * step - 10}, list.cell);
+            skin.gameObject().GetComponent<UiRect>()->SetAnchors({0.5f, 1}, {0.5f, 1});
         }
     }
     close.onClick.AddListener([] {

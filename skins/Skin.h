@@ -7,6 +7,7 @@
 #include "engine/Math.h"
 #include "engine/render/Sprite.h"
 
+struct SkinEntry;
 namespace engine {
 class UiButton;
 class UiImage;
@@ -24,6 +25,10 @@ public:
     enum class FireMode { BlackHighlight = 0, ColorsHighlight = 1, BlackAndWhiteHighlight = 2, BlueHighlight = 3 };
 
     static constexpr float LONG_PRESS = 0.5f;  // seconds
+
+    Skin() = default;
+    // A skin as its catalogue entry describes it, wearing these pictures.
+    Skin(const SkinEntry& entry, std::vector<engine::Sprite> pictures);
 
     // Set by the scene from the catalogue.
     std::string skinName;

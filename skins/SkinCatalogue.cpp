@@ -106,3 +106,14 @@ std::vector<SkinEntry> ParseSkinCatalogue(const std::string& xmlText, const std:
 }
 
 std::vector<SkinEntry> LoadSkinCatalogue() { return ParseSkinCatalogue(engine::Resources::LoadText("skins"), "skins.xml"); }
+
+Skin::Skin(const SkinEntry& entry, std::vector<engine::Sprite> pictures_)
+    : skinName(entry.name),
+      pictures(std::move(pictures_)),
+      description(entry.description),
+      unlockHint(entry.hint),
+      defaultState(entry.defaultState),
+      color(entry.color),
+      isFever(entry.type == SkinType::Fever),
+      skinType(entry.type),
+      fireShaderMode(entry.fireMode) {}
