@@ -21,6 +21,7 @@
 #include "skins/SkinSprite.h"
 #include "ui/MainMenuPage.h"
 #include "ui/MenuPage.h"
+#include "ui/SaveNotice.h"
 
 using engine::GameObject;
 using engine::Vec2;
@@ -41,6 +42,10 @@ constexpr Vec2 LAST_SCORE_POSITION{0, 60};
 constexpr Vec2 PLAY_POSITION{0, -200};
 constexpr Vec2 PLAY_SIZE{640, 210};
 constexpr Vec2 PLAY_SHADOW_DROP{0, -14};
+// Between the scores and the play button, when progress is not being kept.
+constexpr Vec2 SAVE_NOTICE_POSITION{0, -38};
+constexpr Vec2 SAVE_NOTICE_SIZE{960, 100};
+constexpr engine::Color SAVE_NOTICE_COLOR{0.62f, 0.1f, 0.08f, 1};
 
 // A white rounded rectangle of exactly this many canvas units, drawn once,
 // for buttons to tint. Drawn at its own size so the corners stay round.
@@ -126,6 +131,12 @@ void BuildMainMenuPage(GameObject* menu) {
     records->AddComponent<engine::UiImage>();
     records->AddComponent<engine::UiButton>();
     records->AddComponent<GameCenterButton>();
+
+    // Under the scores: a line when progress is not being kept.
+    auto& notice = Text(Widget("SaveNotice", o, SAVE_NOTICE_POSITION, SAVE_NOTICE_SIZE), "", 38, SAVE_NOTICE_COLOR,
+                        engine::FontStyle::Regular);
+    notice.minFontSize = 28;
+    o->AddComponent<SaveNotice>().text = &notice;
 
     auto& page = o->AddComponent<MainMenuPage>();
     page.bestScoreText = &best;

@@ -197,13 +197,16 @@ TEST(KeyValueStoreWriteOutTest, AFailedWriteOutKeepsEverythingPending) {
     store.DeleteAll();
     store.SetInt("b", 2);
     store.fail = true;
+    EXPECT_FALSE(store.writeOutFailing());
     EXPECT_FALSE(store.WriteOut());
+    EXPECT_TRUE(store.writeOutFailing());  // the menu tells the player
     EXPECT_TRUE(store.HasPendingChanges());
     EXPECT_EQ(store.writeOutCount(), 1u);
     store.SetInt("c", 3);
 
     store.fail = false;
     ASSERT_TRUE(store.WriteOut());
+    EXPECT_FALSE(store.writeOutFailing());
     const auto& batch = store.batches.back();
     EXPECT_TRUE(batch.removeAllFirst);
     EXPECT_EQ(batch.changes.size(), 2u);
