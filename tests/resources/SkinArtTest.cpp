@@ -153,7 +153,11 @@ TEST_F(SkinArtTest, HoopHalvesKeepTheDefaultRingsOpening) {
         // The back half is the far side of the ring, the front the near one.
         if (shape.kind == Kind::HoopBack) EXPECT_EQ(Alpha(im, 128, 77), 0) << name;
         if (shape.kind == Kind::HoopFront) EXPECT_EQ(Alpha(im, 128, 3), 0) << name;
-        EXPECT_GT(Alpha(im, 128, shape.kind == Kind::HoopBack ? 14 : 66), 200) << name;
+        // The rim itself crosses the middle column where the default's does
+        // (a cheese hole may take a pixel or two, not the rim).
+        int rimRow = shape.kind == Kind::HoopBack ? 14 : 66, solid = 0;
+        for (int y = rimRow - 9; y <= rimRow + 9; ++y) solid += Alpha(im, 128, y) > 200 || Alpha(im, 118, y) > 200;
+        EXPECT_GE(solid, 12) << name;
     }
     EXPECT_EQ(halves, 24);  // 11 skins and the debug page's hoop, two halves each
 }
