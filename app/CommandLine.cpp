@@ -34,7 +34,8 @@ usage: skyloop [options]
   --events             print every game event as one JSON line on stdout
   --script FILE        play the inputs of FILE, one a line in frame order from frame 1:
                        "FRAME tap", "FRAME click PATH" (a widget's object path),
-                       "FRAME key Escape|Space", "FRAME video finish|abort"; # starts
+                       "FRAME key Escape|Space", "FRAME video finish|abort",
+                       "FRAME type TEXT" (into the text field a click focused); # starts
                        a comment (examples/ has some)
   --autopilot          let the game play itself, in a window or headless: it presses
                        PLAY, flaps the ball through the hoops and, after a failure,

@@ -66,7 +66,7 @@ Script Script::Parse(const std::string& text, const std::string& source, long la
         if (!s.lines_.empty() && entry.frame < s.lines_.back().frame)
             fail("frame " + std::to_string(entry.frame) + " comes after frame " +
                  std::to_string(s.lines_.back().frame) + "; lines go in frame order");
-        if (!(words >> verb)) fail("a frame needs an input (tap, click, key or video)");
+        if (!(words >> verb)) fail("a frame needs an input (tap, click, key, type or video)");
         std::string rest;
         std::getline(words >> std::ws, rest);
         while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\r' || rest.back() == '\t')) rest.pop_back();
@@ -82,6 +82,9 @@ Script Script::Parse(const std::string& text, const std::string& source, long la
             if (std::find(names.begin(), names.end(), rest) == names.end())
                 fail(rest.empty() ? "key needs a key name (Escape or Space)"
                                   : "unknown key " + Excerpt(rest) + " (Escape or Space)");
+        } else if (verb == "type") {
+            entry.kind = ScriptLine::Kind::Type;
+            if (rest.empty()) fail("type needs the text to type");
         } else if (verb == "video") {
             entry.kind = ScriptLine::Kind::Video;
             if (rest != "finish" && rest != "abort") fail("video takes finish or abort");

@@ -5,12 +5,13 @@
 
 // Frame-stamped inputs for headless runs, one per line, in frame order:
 //   FRAME tap | FRAME click PATH | FRAME key NAME | FRAME video finish|abort
+//   | FRAME type TEXT (typed into the focused text field, then Enter)
 // "#" starts a comment; blank lines are ignored. The first frame is 1.
 struct ScriptLine {
-    enum class Kind { Tap, Click, Key, Video };
+    enum class Kind { Tap, Click, Key, Video, Type };
     long frame = 0;
     Kind kind = Kind::Tap;
-    std::string argument;  // the object path, key name, or "finish"/"abort"
+    std::string argument;  // the object path, key name, "finish"/"abort", or the text typed
     int lineNumber = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/ui/TextInput.h"
 #include "engine/ui/UiEventSystem.h"
 #include "publisher/Calyx.h"
 
@@ -22,6 +23,11 @@ void FeedScriptLine(const ScriptLine& line, const std::string& source) {
                                   Excerpt(line.argument) + " to click at frame " + std::to_string(line.frame));
             break;
         }
+        case ScriptLine::Kind::Type:
+            // Into the field a click has focused, as a keyboard would, ending with Enter.
+            engine::TextInput::QueueText(line.argument);
+            engine::TextInput::QueueEdit(engine::TextEdit::Submit);
+            break;
         case ScriptLine::Kind::Video:
             // Ends the video on screen this way, or else the next one shown.
             Calyx::SetNextVideoOutcome(line.argument == "finish");

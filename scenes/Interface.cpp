@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiRect.h"
+#include "scenes/DebugPageScene.h"
 #include "scenes/GameOverPagesScene.h"
 #include "scenes/GamePagesScene.h"
 #include "scenes/MenuPagesScene.h"
@@ -20,5 +21,6 @@ GameObject& BuildInterface(const std::vector<SkinEntry>& skins) {
     BuildSkinsPages(BuildMenuPages(*canvas), skins);
     BuildGameOverPages(*canvas);
     settings_buttons::BuildConsentPage(*canvas);
+    BuildDebugPage(*canvas);
     return *canvas;
 }

@@ -1,5 +1,7 @@
 #include "ui/GamePage.h"
 
+#include <algorithm>
+
 #include "challenges/FinishLine.h"
 #include "core/Challenge.h"
 #include "core/App.h"
@@ -12,6 +14,7 @@
 #include "engine/ui/UiText.h"
 #include "run/Bobble.h"
 #include "run/HoopSpawner.h"
+#include "ui/DebugPage.h"
 
 namespace {
 void PlaySound(engine::AudioSource* source) {
@@ -60,7 +63,7 @@ void GamePage::OnUpdate() {
 void GamePage::TryBackToMenu() { Neuron::BackToMenu(); }
 
 void GamePage::PlayEventText(const std::string& text, engine::Color color) {
-    if (!eventText) return;
+    if (!eventText || DebugPage::dontShowSwish) return;
     eventText->text = UpperCase(text);
     eventText->color = color;
     if (eventTextAnimation) {
@@ -74,6 +77,7 @@ void GamePage::ChangexXColor(int i, engine::Color c) { xXColors.at(size_t(i)) = 
 bool GamePage::IsPauseButtonShown() const { return pauseButtonGroup && pauseButtonGroup->blocksRaycasts; }
 
 void GamePage::ShowPauseButton(bool shown) {
+    if (shown && DebugPage::dontShowPause) return;
     if (pauseButtonGroup) pauseButtonGroup->SetShown(shown);
 }
 
@@ -103,6 +107,17 @@ void GamePage::OnContinue() {
 void GamePage::OnPassHoop(int32_t swish) {
     if (swish < 2) return;
     std::string swishText = Translator::Translate("swish!");
+    if (DebugPage::isBlackAndYellow) {
+        // The design's own colours, and no "x" before a long chain's number.
+        static constexpr engine::Color BLACK{0, 0, 0, 1}, GREEN{0, 1, 0.44f, 1}, PURPLE{0.67f, 0.08f, 1, 1};
+        int level = std::min(swish, 4) - 2;
+        if (swish == 2) PlayEventText(swishText + "\nx2", BLACK);
+        else if (swish == 3) PlayEventText(swishText + "\nx3", GREEN);
+        else PlayEventText(swishText + "\n" + std::to_string(swish), PURPLE);
+        if (level == 2) PlaySound(additionalSwishSound);
+        PlaySound(swishSounds[size_t(level)]);
+        return;
+    }
     if (swish == 2) {
         PlayEventText(swishText + "\nx2", xXColors[0]);
         PlaySound(swishSounds[0]);

@@ -8,6 +8,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "run/Stats.h"
+#include "ui/DebugPage.h"
 
 void ScorePage::OnCreate() {
     Page<ScorePage>::OnCreate();
@@ -18,7 +19,7 @@ void ScorePage::Show() {
     // Only the opacity changes: the score lies over the game page, which takes every press.
     visible = true;
     fading = true;
-    SetScoreShown(currentChallenge == nullptr);
+    if (!DebugPage::dontShowScore) SetScoreShown(currentChallenge == nullptr);
     SetShown(cross, false);
 }
 

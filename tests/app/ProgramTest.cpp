@@ -126,6 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedInput{"ScreenshotThatCannotBeWritten", "", "--headless --frames 3 --screenshot {dir}/no/such/x.png",
                      "--screenshot"},
         RefusedInput{"UnknownKeyName", "5 key Enter\n", "--headless --script {script}", "line 1: unknown key \"Enter\""},
+        RefusedInput{"TypeWithoutText", "5 type\n", "--headless --script {script}", "line 1: type needs the text to type"},
         RefusedInput{"FramesGoingBack", "50 tap\n30 tap\n", "--headless --script {script}",
                      "line 2: frame 30 comes after frame 50"},
         RefusedInput{"ClickOnNoWidget", PLAY + "8 click MenuPage/Nowhere\n", "--headless --script {script}",
