@@ -274,10 +274,13 @@ void DrawSkin(Image& sheet, const SkinEntry& skin, const std::map<std::string, I
             Blit(sheet, picture(0), x + 4, y + 4, 120.0f / float(picture(0).width));
             break;
         case Skin::SkinType::Wing: {
-            const float s = 0.4f;  // the roots, (160, 118) and (16, 118), meet at the cell's middle
-            Blit(sheet, picture(0), x + 64 - 160 * s, y + 64 - 118 * s, s);
-            Blit(sheet, picture(1), x + 64 - 16 * s, y + 64 - 118 * s, s);
-            Blit(sheet, art.at("ball"), x + 64 - 128 * 0.2f, y + 64 - 128 * 0.2f, 0.2f);
+            // As the ball wears them: behind the default ball, 1.3 times its
+            // scale, the roots at (+-0.78, 0.32) of its radius of 120 pixels.
+            const float ball = 0.23f, wing = 1.3f * ball;
+            const float cx = x + 64, cy = y + 72, jointX = 0.78f * 120 * ball, jointY = 0.32f * 120 * ball;
+            Blit(sheet, picture(0), cx - jointX - 160 * wing, cy - jointY - 118 * wing, wing);
+            Blit(sheet, picture(1), cx + jointX - 16 * wing, cy - jointY - 118 * wing, wing);
+            Blit(sheet, art.at("ball"), cx - 128 * ball, cy - 128 * ball, ball);
             break;
         }
         case Skin::SkinType::Hoop: {
