@@ -4,6 +4,10 @@
 #include <cmath>
 #include <string>
 
+#include "challenges/ChallengeDescriptionPage.h"
+#include "challenges/ChallengesPage.h"
+#include "core/Challenge.h"
+#include "challenges/FinishLine.h"
 #include "core/App.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -73,7 +77,9 @@ float SegmentPointDistance(Vec2 a, Vec2 b, Vec2 p) {
 bool Advance(Sim& s, bool tap, bool last, const Autopilot::Flight& f, const Autopilot::Ring& ring,
              Autopilot::Outcome& out) {
     const float h = f.step;
-    Vec2 v = s.velocity + Vec2{0, f.gravity * h};
+    float g = f.gravity;
+    if (f.gravityCentered) g = s.position.y >= 0 ? -std::fabs(f.gravity) : std::fabs(f.gravity);
+    Vec2 v = s.velocity + Vec2{0, g * h};
     v = v * (1.0f / (1.0f + h * f.drag));
     Vec2 from = s.position;
     Vec2 to = from + v * h;
@@ -126,7 +132,8 @@ bool Advance(Sim& s, bool tap, bool last, const Autopilot::Flight& f, const Auto
         s.inPassArea = inside;
     }
     s.position = to;
-    s.velocity = tap ? Vec2{f.scrollSpeed, f.flapForce} : v;
+    float flap = f.flapCentered && to.y < 0 ? -f.flapForce : f.flapForce;
+    s.velocity = tap ? Vec2{f.scrollSpeed, flap} : v;
     s.sinceTap = tap ? 1 : s.sinceTap + 1;
     if (ring.slides) {
         s.parameter += h * s.factor;
@@ -151,6 +158,11 @@ bool Recovers(Sim s, const Autopilot::Flight& f) {
     }
     return true;
 }
+
+// When a rim must be touched: the best flight dips a little into a rim, so
+// the bounce is a gentle one and the ball can still be steered through after.
+constexpr float TOUCH_DEPTH = 0.12f;
+float TouchScore(float clearance) { return CLEARANCE_CAP - std::fabs(clearance + TOUCH_DEPTH) * 2; }
 
 void Record(Autopilot::Plan& plan, int k, bool tap, const Sim& s) {
     plan.tapAt[size_t(k)] = tap;
@@ -180,6 +192,7 @@ Result FlyOut(Sim s, int k, int taps, const Autopilot::Flight& f, const Autopilo
         if (plan) Record(*plan, k, tap, s);
         if (ended) {
             if (out == Autopilot::Outcome::Pass && !Recovers(s, f)) out = Autopilot::Outcome::Ground;
+            if (f.touchRim) s.clearance = TouchScore(s.clearance);
             r.outcome = out;
             ++k;
             break;
@@ -245,6 +258,7 @@ void FlyHover(const Sim& start, float hoverY, const Autopilot::Flight& f, const 
         Record(hover, k, tap, s);
         if (ended) {
             if (out == Autopilot::Outcome::Pass && !Recovers(s, f)) out = Autopilot::Outcome::Ground;
+            if (f.touchRim) s.clearance = TouchScore(s.clearance);
             hover.outcome = out;
             ++k;
             break;
@@ -489,6 +503,14 @@ float FaceOf(engine::GameObject* strip, bool top) {
 
 engine::GameObject* Autopilot::ButtonToPress() const {
     App::State state = App::GetState();
+    if (state == App::State::Menu && ChallengeDescriptionPage::i && ChallengeDescriptionPage::i->IsVisible()) {
+        // A challenge failed: RETRY, once the page is up.
+        if (!MenuPage::i || !MenuPage::i->IsVisible() || MenuPage::i->IsSliding()) return nullptr;
+        if (ChallengeDescriptionPage::i->IsFading() || !ChallengeDescriptionPage::i->play) return nullptr;
+        return &ChallengeDescriptionPage::i->play->gameObject();
+    }
+    // In the list after a won level: the player chooses the next one.
+    if (state == App::State::Menu && ChallengesPage::i && ChallengesPage::i->IsVisible()) return nullptr;
     if (state == App::State::Menu) {
         // The play button, once the menu has come to rest.
         if (!MenuPage::i || !MenuPage::i->IsVisible() || MenuPage::i->IsSliding()) return nullptr;
@@ -509,9 +531,51 @@ engine::GameObject* Autopilot::ButtonToPress() const {
     return nullptr;
 }
 
+uint32_t Autopilot::NextRandom() {
+    random_ ^= random_ << 13;
+    random_ ^= random_ >> 17;
+    random_ ^= random_ << 5;
+    return random_;
+}
+
+void Autopilot::Perceive(Flight& f, const IHoop* hoop) {
+    if (hoop != perceivedHoop_) {
+        // One misjudgement per approach, as a person's is.
+        perceivedHoop_ = hoop;
+        float blur = 1;
+        if (Challenge* c = App::GetChallenge()) {
+            if (c->invisible) blur *= 3.5f;  // only the wings show where it is
+            if (c->pixel) blur *= 1.8f;
+            bool h = c->mirror == Challenge::MirrorMode::Horizontal || c->mirror == Challenge::MirrorMode::Both;
+            bool v = c->mirror == Challenge::MirrorMode::Vertical || c->mirror == Challenge::MirrorMode::Both;
+            if (ChallengesPage::IsMirror()) h = !h;
+            if (h) blur *= 1.4f;
+            if (v) blur *= 1.9f;
+            if (c->gravityCentered || c->flapCentered) blur *= 1.4f;
+        }
+        float miss = 1 - skill;
+        auto gauss = [this] { return (Uniform() + Uniform() + Uniform() - 1.5f) * 2; };
+        positionError_ = Vec2{gauss(), gauss()} * (0.22f * miss * blur);
+        velocityError_ = Vec2{0, gauss()} * (0.9f * miss * blur);
+    }
+    f.position += positionError_;
+    f.velocity += velocityError_;
+}
+
 void Autopilot::BeforeFrame(long frame) {
     engine::GameObject* button = ButtonToPress();
-    bool want = button || WantsTap(frame);
+    bool want = button;
+    if (!button) {
+        if (pendingTapFrame_ >= 0) {
+            // The finger is on its way down.
+            want = frame >= pendingTapFrame_;
+            if (want) pendingTapFrame_ = -1;
+        } else if (WantsTap(frame)) {
+            int late = skill < 1 ? int(Uniform() * (1 - skill) * 8) : 0;
+            if (late == 0 || App::GetState() != App::State::Playing) want = true;
+            else pendingTapFrame_ = frame + late;
+        }
+    }
     // Every press keeps the spacing, on the menu as in the air.
     if (!want || frame - lastTapFrame_ < MIN_FRAMES_BETWEEN_TAPS) return;
     if (button) {
@@ -535,6 +599,15 @@ bool Autopilot::WantsTap(long frame) {
     }
     IHoop* hoop = HoopSpawner::i->GetCurrentHoop();
     Ring ring;
+    if (!hoop && App::GetChallenge()) {
+        // Every hoop passed: keep level on the way to the finish line.
+        hasPlan_ = false;
+        const Challenge& c = *App::GetChallenge();
+        float target = c.flapCentered ? 2.5f : 0.0f;
+        Vec2 p = Bobble::i->transform().position().xy();
+        float vy = Bobble::i->Body()->velocity().y;
+        return p.y < target && vy < 0;
+    }
     if (!hoop || !ReadRing(hoop, ring)) {
         hasPlan_ = false;
         return false;
@@ -554,8 +627,27 @@ bool Autopilot::WantsTap(long frame) {
         f.groundY = FaceOf(GameCamera::i->ground, true);
         f.ceilingY = FaceOf(GameCamera::i->ceiling, false);
     }
-    f.scrollSpeed = TableValue("Scroll Speed", f.velocity.x);
-    f.flapForce = TableValue("Flap Force", 12.5f);
+    if (Challenge* c = App::GetChallenge()) {
+        f.scrollSpeed = c->scrollSpeed;
+        f.flapForce = c->flapForce;
+        f.gravity = c->gravity;
+        f.gravityCentered = c->gravityCentered;
+        f.flapCentered = c->flapCentered;
+        // A faster game time packs more of the flight into each frame.
+        f.step *= engine::Time::timeScale();
+        if (hoop != touchHoop_) {
+            touchHoop_ = hoop;
+            touchesAtHoop_ = FinishLine::i ? FinishLine::i->GetNotSwishes() : 0;
+        }
+        bool touched = FinishLine::i && FinishLine::i->GetNotSwishes() > touchesAtHoop_;
+        bool swishesDone = FinishLine::i && FinishLine::i->GetSwishes() >= c->swishAmount;
+        f.touchRim = c->IsEqualSwish() && swishesDone && !touched;
+        if (!f.gravityCentered) f.gravity = engine::PhysicsWorld::Current().GetGravity().y;
+    } else {
+        f.scrollSpeed = TableValue("Scroll Speed", f.velocity.x);
+        f.flapForce = TableValue("Flap Force", 12.5f);
+    }
+    if (skill < 1) Perceive(f, hoop);
 
     long since = frame - lastTapFrame_;
     if (hasPlan_ && planHoop_ == hoop) {

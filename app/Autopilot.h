@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 
 #include "engine/Math.h"
 
@@ -35,6 +36,11 @@ public:
         float radius = 0.5f;
         float groundY = -10;      // the ground's top face
         float ceilingY = 10;      // the ceiling's lower face
+        // Challenge rules: gravity pulls toward y = 0 and a tap below it flaps down.
+        bool gravityCentered = false;
+        bool flapCentered = false;
+        // Aim to graze a rim instead of passing clean (a level that wants plain passes).
+        bool touchRim = false;
     };
 
     // The hoop in play, as its colliders stand for the coming physics step.
@@ -73,6 +79,11 @@ public:
 
     // Takes up a second chance when one is offered.
     bool acceptContinue = true;
+    // 1 plays perfectly. Lower plays as a person does: it misjudges where
+    // the ball is by more the less clearly it is drawn, and its taps come a
+    // little late by a varying number of frames.
+    float skill = 1;
+    void Seed(uint64_t seed) { random_ = uint32_t(seed * 2654435761u) | 1u; }
 
     // Queues a press for the coming frame when the bot wants one: the menu's
     // play button, the continue offer, or a tap that flaps.
@@ -100,6 +111,18 @@ public:
 private:
     engine::GameObject* ButtonToPress() const;
     bool WantsTap(long frame);
+
+    // A person's play: the ball is seen with an error that grows as the
+    // picture gets harder to read (hidden ball, pixels, a mirrored view).
+    void Perceive(Flight& f, const IHoop* hoop);
+    uint32_t NextRandom();
+    float Uniform() { return float(NextRandom() >> 8) / float(1u << 24); }
+    uint32_t random_ = 0x2545F491u;
+    const IHoop* perceivedHoop_ = nullptr;
+    engine::Vec2 positionError_, velocityError_;
+    long pendingTapFrame_ = -1;
+    const IHoop* touchHoop_ = nullptr;
+    int touchesAtHoop_ = 0;
 
     long lastTapFrame_ = -1000;
     long taps_ = 0;

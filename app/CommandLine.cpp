@@ -54,6 +54,15 @@ usage: skyloop [options]
   --date YYYY-MM-DD    the game's clock reads this day (day streaks of the skins)
   --consent-applies    privacy consent applies to this player: the menu offers the consent page
   --analytics-summary  print what the data folder's analytics log holds, and exit
+  --challenges FILE    read the levels from FILE instead of the shipped file
+  --challenge N        start level N at launch, as its START button does
+  --mirror             with --challenge: play it from the mirrored list
+  --validate-challenges
+                       with --headless: the bot plays every level --tries times in
+                       both lists and at a person's skill; prints a table, exits 1
+                       when a level cannot be won or the file has a fault
+  --tries K            plays per level and mode for --validate-challenges (default 20)
+  --skill S            how well the bot plays, 0 to 1 (default 1: perfectly)
   --debug              development build: start on the launcher page
   --reset              with --debug: wipe every saved setting at start
 )";
@@ -107,6 +116,22 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, CommandLineError&
         }
         else if (flag == "--consent-applies") o.consentApplies = true;
         else if (flag == "--analytics-summary") o.analyticsSummary = true;
+        else if (flag == "--challenges") { if (!value(o.challengesFile)) return std::nullopt; }
+        else if (flag == "--challenge") { if (!number(1, n)) return std::nullopt; o.challenge = int(n); }
+        else if (flag == "--mirror") o.mirror = true;
+        else if (flag == "--validate-challenges") o.validateChallenges = true;
+        else if (flag == "--tries") { if (!number(1, n)) return std::nullopt; o.tries = int(n); }
+        else if (flag == "--skill") {
+            std::string text;
+            if (!value(text)) return std::nullopt;
+            char* end = nullptr;
+            float v = std::strtof(text.c_str(), &end);
+            if (text.empty() || *end != '\0' || !(v >= 0 && v <= 1)) {
+                error.message = "--skill: \"" + text + "\" is not a number from 0 to 1";
+                return std::nullopt;
+            }
+            o.skill = v;
+        }
         else if (flag == "--size") {
             std::string text;
             if (!value(text)) return std::nullopt;
@@ -130,6 +155,14 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, CommandLineError&
     }
     if (o.atFrame >= 0 && o.screenshot.empty()) {
         error.message = "--at-frame is the frame of a screenshot: add --screenshot FILE";
+        return std::nullopt;
+    }
+    if (o.mirror && o.challenge == 0) {
+        error.message = "--mirror needs --challenge N";
+        return std::nullopt;
+    }
+    if (o.validateChallenges && !o.headless) {
+        error.message = "--validate-challenges needs --headless";
         return std::nullopt;
     }
     if (o.atFrame >= 0 && o.frames && o.atFrame > *o.frames) {

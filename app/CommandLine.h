@@ -27,6 +27,12 @@ struct Options {
     bool consentApplies = false;
     bool analyticsSummary = false;
     std::string resources;  // the folder every resource is read from
+    std::string challengesFile;   // the level file instead of the shipped one
+    int challenge = 0;            // a level to start at launch, or 0
+    bool mirror = false;          // ... from the mirrored list
+    bool validateChallenges = false;
+    int tries = 20;
+    float skill = 1;              // the bot: 1 plays perfectly, lower plays as a person does
 };
 
 struct CommandLineError {

@@ -9,6 +9,13 @@
 #include <thread>
 
 #include "app/ScriptInput.h"
+#include "core/Challenge.h"
+#include "challenges/ChallengeDescriptionPage.h"
+#include "challenges/ChallengeParser.h"
+#include "challenges/ChallengesPage.h"
+#include "core/App.h"
+#include "ui/ChallengesMenuButton.h"
+#include "ui/MenuPage.h"
 #include "core/Translator.h"
 #include "engine/AnalyticsClient.h"
 #include "engine/Random.h"
@@ -104,6 +111,8 @@ int Session::Start() {
         }
     }
 
+    ChallengeParser::UseFile(options_.challengesFile);
+    autopilot_.skill = options_.skill;
     settings_.debug = options_.debug;
     settings_.resetOnStart = options_.reset;
     uint64_t seed = options_.seedGiven ? options_.seed
@@ -209,6 +218,8 @@ bool Session::Frame() {
         long next = long(runtime_->clock.frameCount) + 1;
         if (window_ && !options_.headless && !window_->PumpEvents()) return false;
         for (const ScriptLine* line : script_.At(next)) FeedScriptLine(*line, options_.script);
+        if (options_.challenge > 0 && !challengeStarted_) StartRequestedChallenge();
+        if (status_ != 0) return false;
         if (options_.autopilot) autopilot_.BeforeFrame(next);
         float dt = HEADLESS_FRAME_TIME;
         if (!options_.headless && options_.autopilot) {
@@ -253,6 +264,32 @@ void Session::PaceFixedFrame() {
     double now = Seconds();
     if (lastTime_ > now) std::this_thread::sleep_for(std::chrono::duration<double>(lastTime_ - now));
     else if (now - lastTime_ > MAX_BEHIND) lastTime_ = now;
+}
+
+void Session::StartRequestedChallenge() {
+    // The level file is read on the menu's first frame.
+    if (App::GetState() != App::State::Menu || !MenuPage::i || !ChallengesMenuButton::i) return;
+    if (!ChallengeParser::IsLoaded()) {
+        if (ChallengesMenuButton::i->LoadError().empty()) return;
+        std::fprintf(stderr, "skyloop: error: %s\n", ChallengesMenuButton::i->LoadError().c_str());
+        status_ = 1;
+        return;
+    }
+    challengeStarted_ = true;
+    Challenge* level = Challenge::Find(options_.challenge);
+    if (!level || level->GetHoopCount() == 0) {
+        std::fprintf(stderr, "skyloop: error: --challenge %d: there is no such level\n", options_.challenge);
+        status_ = 2;
+        return;
+    }
+    MenuPage::i->OpenChallengesPage();
+    ChallengesMenuButton::i->SetChecked();
+    if (options_.mirror && ChallengesPage::i) {
+        ChallengesPage::i->ShowSubpage("Mirror");
+        ChallengesPage::i->FinishFlip();
+    }
+    level->Select();
+    if (ChallengeDescriptionPage::i) ChallengeDescriptionPage::i->PlayChallenge();
 }
 
 int Session::Finish() {

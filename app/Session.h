@@ -42,6 +42,8 @@ private:
     // Sets the language the game loads: --language, else the system's.
     // Returns 0, or the exit status of a name that is no language.
     int ChooseLanguage(const std::vector<std::string>& languagesInFile);
+    // --challenge N: presses what a player would, once the menu is up.
+    void StartRequestedChallenge();
 
     Options options_;
     SceneSettings settings_;
@@ -61,4 +63,5 @@ private:
     int status_ = 0;
     bool finished_ = false;
     bool shotTaken_ = false;
+    bool challengeStarted_ = false;
 };

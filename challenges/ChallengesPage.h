@@ -1,10 +1,34 @@
 #pragma once
-#include "core/Challenge.h"
+#include "core/Page.h"
 
-// Whether the player chose the mirrored list of challenges. The challenge
-// pages switch it; until they exist every run uses the normal list.
-class ChallengesPage {
+class ProgressionBar;
+
+// The challenge list: the level buttons, a progress bar and the Normal /
+// Mirror switch, which flips the whole list over like a card. Its mode is
+// the mode of every challenge run started from it; it is not stored.
+class ChallengesPage : public SubpagePage<ChallengesPage> {
 public:
-    static bool IsMirror() { return Challenge::playingMirrored; }
-    static void SetMirror(bool on) { Challenge::playingMirrored = on; }
+    static constexpr float ROTATION_SPEED = 4;  // scale units per second
+
+    ProgressionBar* progressionBar = nullptr;  // set by the scene
+    engine::GameObject* holder = nullptr;      // holds the buttons; flipped by its horizontal scale
+
+    // Whether the mirrored list is chosen (false when there is no list).
+    static bool IsMirror() { return i && i->mirror; }
+
+    void OnCreate() override;
+    void OnUpdate() override;
+    void Show() override;
+    void SetProgression();
+    // "Mirror" or any other name for Normal; the base's switching does not happen.
+    void ShowSubpage(const std::string& subpage) override;
+    void ApplyToggleMirror();
+    bool IsFlipping() const { return flipping; }
+    // Ends a flip at once (the program starting a mirrored level at launch).
+    void FinishFlip();
+
+private:
+    bool mirror = false;
+    bool appliedToggle = true;
+    bool flipping = false;
 };

@@ -19,6 +19,8 @@ public:
     bool resetOnStart = false;   // development build: wipe the store at start
 
     static State GetState() { return i ? i->state : State::Menu; }
+    // The challenge of the run, or null in an endless run.
+    static Challenge* GetChallenge() { return i ? i->currentChallenge : nullptr; }
     static bool IsRelease() { return !(i && i->debug); }
     static std::string GetStoreLink();
     static void SetStoreLink(std::string link);

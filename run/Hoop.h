@@ -50,7 +50,8 @@ public:
     float GetX() const final { return this->transform().position().x; }
     void SetNext(IHoop* hoopAfter) final { next = hoopAfter; }
     IHoop* GetNext() const final { return next; }
-    float GetNextMaxHeight(const IHoop*) const override { return this->transform().position().y; }
+    HoopKind::Id Kind() const final { return T::KIND; }
+    engine::Vec3 GetPosition() const final { return this->transform().position(); }
 
     void Activate() final {
         SetAlpha(1);

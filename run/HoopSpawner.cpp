@@ -8,11 +8,9 @@
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "run/GameCamera.h"
-#include "run/LateralHoop.h"
 #include "run/Parameters.h"
-#include "run/StaticHoop.h"
-#include "run/VerticalHoop.h"
-#include "run/WTFHoop.h"
+#include "run/HoopKinds.h"
+#include "run/IHoop.h"
 
 void HoopSpawner::OnNewGame(Challenge* challenge) {
     currentChallenge = challenge;
@@ -58,10 +56,9 @@ IHoop* HoopSpawner::SampleHoop() {
     if (u < p) {
         float u2 = engine::Random::Value();
         float q = Parameters::SampleParameter("Lateral Hoop Probability");
-        if (u2 < q) return &LateralHoop::Get();
-        return &VerticalHoop::Get();
+        return &HoopKind::Of(u2 < q ? HoopKind::Lateral : HoopKind::Vertical).get();
     }
-    return &StaticHoop::Get();
+    return &HoopKind::Of(HoopKind::Static).get();
 }
 
 engine::Vec3 HoopSpawner::NextPosition(const IHoop* lastHoop, const IHoop* nextHoop) const {
@@ -94,12 +91,11 @@ void HoopSpawner::SpawnChallengeHoops() {
         engine::Vec3 cursor = transform().position();
         cursor = {cursor.x + h.distance, h.height, cursor.z};
         transform().SetPosition(cursor);
-        IHoop* hoop = nullptr;
-        if (h.type == "static") hoop = &StaticHoop::Get();
-        else if (h.type == "vertical") hoop = &VerticalHoop::Get();
-        else if (h.type == "lateral") hoop = &LateralHoop::Get();
-        else if (h.type == "wtf") hoop = &WTFHoop::Get();
-        if (!hoop) continue;
+        // A kind no entry of the table names takes its place but is not laid
+        // out; the level checks report it.
+        const HoopKind* kind = HoopKind::Find(h.type);
+        if (!kind) continue;
+        IHoop* hoop = &kind->get();
         hoop->SetFromAbstract(h);
         hoop->SetPosition(cursor);
         ChainHoop(hoop);

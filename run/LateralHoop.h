@@ -4,8 +4,7 @@
 // Slides sideways along a rail across the view.
 class LateralHoop : public MovingHoop<LateralHoop> {
 public:
-    float GetMaxHeight() const override { return 6.5f; }
-    float GetNextMaxHeight(const IHoop* next) const override;
+    static constexpr HoopKind::Id KIND = HoopKind::Lateral;
 
 protected:
     void MoveHoop(float f) override { hoop->transform().localPosition.x += engine::Time::deltaTime() * f; }

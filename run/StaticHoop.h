@@ -6,6 +6,5 @@ class VerticalHoop;
 
 class StaticHoop : public Hoop<StaticHoop> {
 public:
-    float GetMaxHeight() const override { return 6.5f; }
-    float GetNextMaxHeight(const IHoop* next) const override;
+    static constexpr HoopKind::Id KIND = HoopKind::Static;
 };

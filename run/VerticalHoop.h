@@ -4,8 +4,7 @@
 // Slides up and down along a rail at the ring's tilt.
 class VerticalHoop : public MovingHoop<VerticalHoop> {
 public:
-    float GetMaxHeight() const override { return 4.5f; }
-    float GetNextMaxHeight(const IHoop* next) const override;
+    static constexpr HoopKind::Id KIND = HoopKind::Vertical;
 
 protected:
     void MoveHoop(float f) override { hoop->transform().localPosition.y += engine::Time::deltaTime() * f; }

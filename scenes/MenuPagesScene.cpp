@@ -16,6 +16,7 @@
 #include "engine/ui/UiText.h"
 #include "records/GameCenterButton.h"
 #include "scenes/Art.h"
+#include "scenes/ChallengePagesScene.h"
 #include "scenes/SettingsButtonsScene.h"
 #include "scenes/Widgets.h"
 #include "skins/SkinSprite.h"
@@ -47,31 +48,6 @@ constexpr Vec2 SAVE_NOTICE_POSITION{0, -38};
 constexpr Vec2 SAVE_NOTICE_SIZE{960, 100};
 constexpr engine::Color SAVE_NOTICE_COLOR{0.62f, 0.1f, 0.08f, 1};
 
-// A white rounded rectangle of exactly this many canvas units, drawn once,
-// for buttons to tint. Drawn at its own size so the corners stay round.
-engine::Sprite RoundedPanel(int width, int height, float radius) {
-    std::string name = "uiPanel" + std::to_string(width) + "x" + std::to_string(height);
-    engine::TextureId id = engine::Textures::Find(name);
-    if (!id) {
-        engine::Image image(width, height);
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                // Distance outside the rounded rectangle, from the pixel's centre.
-                float px = std::fabs(x + 0.5f - width / 2.0f) - (width / 2.0f - radius);
-                float py = std::fabs(y + 0.5f - height / 2.0f) - (height / 2.0f - radius);
-                float outside = std::hypot(std::max(px, 0.0f), std::max(py, 0.0f)) +
-                                std::min(std::max(px, py), 0.0f) - radius;
-                uint8_t* p = image.Pixel(x, y);
-                p[0] = p[1] = p[2] = 255;
-                p[3] = uint8_t(std::lround(255 * engine::Clamp01(0.5f - outside)));
-            }
-        }
-        id = engine::Textures::Add(name, std::move(image));
-    }
-    engine::Sprite sprite = engine::Sprite::FromTexture(id);
-    sprite.name = name;
-    return sprite;
-}
 
 void FollowSkin(engine::UiImage& image, Skin::SkinType type, int index) {
     auto& skin = image.gameObject().AddComponent<SkinSprite>();
@@ -125,6 +101,7 @@ void BuildMainMenuPage(GameObject* menu) {
     // Below the play button: the challenges and skins buttons side by side,
     // and along the bottom edge the sound, vibration, share and privacy buttons.
     settings_buttons::BuildMenuRow(*o);
+    BuildChallengesMenuButton(*o);
 
     // The score records live with the menu; their object is never drawn.
     GameObject* records = Widget("Leaderboards", o, {430, 840}, {120, 120});
@@ -150,5 +127,6 @@ GameObject& BuildMenuPages(GameObject& canvas) {
     GameObject* menu = FullScreen("MenuPage", &canvas);
     menu->AddComponent<MenuPage>();
     BuildMainMenuPage(menu);
+    BuildChallengePages(*menu);
     return *menu;
 }

@@ -1,12 +1,42 @@
 #include "scenes/Widgets.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/TextTraduction.h"
+#include "engine/image/Image.h"
+#include "engine/render/Textures.h"
 #include "engine/GameObject.h"
 #include "engine/ui/UiGroup.h"
 #include "engine/ui/UiRect.h"
 #include "scenes/Art.h"
 
 namespace widgets {
+
+engine::Sprite RoundedPanel(int width, int height, float radius) {
+    std::string name = "uiPanel" + std::to_string(width) + "x" + std::to_string(height);
+    engine::TextureId id = engine::Textures::Find(name);
+    if (!id) {
+        engine::Image image(width, height);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                // Distance outside the rounded rectangle, from the pixel's centre.
+                float px = std::fabs(x + 0.5f - width / 2.0f) - (width / 2.0f - radius);
+                float py = std::fabs(y + 0.5f - height / 2.0f) - (height / 2.0f - radius);
+                float outside = std::hypot(std::max(px, 0.0f), std::max(py, 0.0f)) +
+                                std::min(std::max(px, py), 0.0f) - radius;
+                uint8_t* p = image.Pixel(x, y);
+                p[0] = p[1] = p[2] = 255;
+                p[3] = uint8_t(std::lround(255 * engine::Clamp01(0.5f - outside)));
+            }
+        }
+        id = engine::Textures::Add(name, std::move(image));
+    }
+    engine::Sprite sprite = engine::Sprite::FromTexture(id);
+    sprite.name = name;
+    return sprite;
+}
+
 
 GameObject* Widget(const std::string& name, GameObject* parent, Vec2 position, Vec2 size) {
     return Widget(name, parent, CENTRE, position, size);

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/Math.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 
@@ -42,6 +43,9 @@ engine::UiText& Label(GameObject* o, const std::string& text, float fontSize, Co
 // A picture by name, tinted; an empty name is a plain block of colour.
 engine::UiImage& Picture(GameObject* o, const std::string& picture, Color color = WHITE,
                          bool catchesPresses = false);
+// A white rounded rectangle of exactly this many canvas units, drawn once,
+// for buttons to tint. Drawn at its own size so the corners stay round.
+engine::Sprite RoundedPanel(int width, int height, float radius);
 // A picture that keeps its shape inside its widget.
 engine::UiImage& Icon(GameObject* o, const std::string& picture, Color color = WHITE);
 

@@ -2,6 +2,8 @@
 
 #include "engine/Time.h"
 #include "skins/SkinsPage.h"
+#include "challenges/ChallengeDescriptionPage.h"
+#include "challenges/ChallengesPage.h"
 #include "ui/MainMenuPage.h"
 
 void MenuPage::OnStart() {
@@ -35,4 +37,15 @@ void MenuPage::OnBackToMenu() { Show(); }
 void MenuPage::OpenSkinsPage() {
     if (MainMenuPage::i) MainMenuPage::i->Hide();
     if (SkinsPage::i) SkinsPage::i->Show();
+}
+
+void MenuPage::OpenChallengesPage() {
+    if (MainMenuPage::i) MainMenuPage::i->Hide();
+    if (ChallengesPage::i) ChallengesPage::i->Show();
+}
+
+void MenuPage::OpenMainMenuPage() {
+    if (ChallengeDescriptionPage::i) ChallengeDescriptionPage::i->Hide();
+    if (ChallengesPage::i) ChallengesPage::i->Hide();
+    if (MainMenuPage::i) MainMenuPage::i->Show();
 }

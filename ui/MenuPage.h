@@ -16,6 +16,9 @@ public:
     void OpenSkinsPage();
 
     bool IsSliding() const { return sliding; }
+    // The menu's buttons: the challenge list and back from it.
+    void OpenChallengesPage();
+    void OpenMainMenuPage();
 
 protected:
     void OnNewGame(Challenge* challenge) override;

@@ -1,0 +1,190 @@
+#include "scenes/ChallengePagesScene.h"
+
+#include <string>
+
+#include "core/Challenge.h"
+#include "challenges/ChallengeDescriptionPage.h"
+#include "challenges/ChallengesPage.h"
+#include "core/SubpageButton.h"
+#include "core/TextTraduction.h"
+#include "engine/GameObject.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiGroup.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiText.h"
+#include "scenes/Art.h"
+#include "scenes/Widgets.h"
+#include "ui/ChallengesMenuButton.h"
+#include "ui/MenuPage.h"
+#include "core/ProgressionBar.h"
+
+using engine::GameObject;
+using engine::Vec2;
+using widgets::FullScreen;
+using widgets::Widget;
+using widgets::INK;
+using widgets::WHITE;
+
+namespace {
+
+// The levels of the list: as many buttons as the shipped file has levels.
+constexpr int LEVELS = 60;
+// Levels up to EASY_LAST are easy, up to MEDIUM_LAST medium, the rest hard.
+constexpr int EASY_LAST = 17;
+constexpr int MEDIUM_LAST = 40;
+// The grid: six columns, ten rows, fitting a phone between the tabs and the bar.
+constexpr int COLUMNS = 6;
+constexpr Vec2 CELL{150, 132};
+constexpr Vec2 BUTTON{130, 116};
+
+constexpr engine::Color PANEL{0.98f, 0.98f, 1, 0.92f};
+constexpr engine::Color PLAY_COLOR{1.0f, 0.52f, 0.12f, 1};
+constexpr engine::Color BLUE{0.16f, 0.45f, 0.85f, 1};
+
+// A text of the interface: translated and in capitals, or as given (a
+// number), shrinking for the long words of some languages.
+engine::UiText& Caption(GameObject* o, const std::string& text, float size, engine::Color color, bool translated) {
+    engine::UiText& t = translated ? widgets::Label(o, text, size, color, true) : widgets::Text(o, text, size, color);
+    t.minFontSize = size * 0.6f;
+    return t;
+}
+
+engine::UiImage& Panel(GameObject* o, Vec2 size, float radius, engine::Color color, bool catchesPresses) {
+    auto& image = o->AddComponent<engine::UiImage>();
+    image.sprite = widgets::RoundedPanel(int(size.x), int(size.y), radius);
+    image.color = color;
+    image.raycastTarget = catchesPresses;
+    return image;
+}
+
+Challenge::Difficulty DifficultyOf(int level) {
+    if (level <= EASY_LAST) return Challenge::Difficulty::Easy;
+    if (level <= MEDIUM_LAST) return Challenge::Difficulty::Medium;
+    return Challenge::Difficulty::Hard;
+}
+
+// One level's button: the number as first child, the new-level pin second.
+void BuildLevelButton(GameObject* holder, int level) {
+    int row = (level - 1) / COLUMNS, column = (level - 1) % COLUMNS;
+    Vec2 at{(column - (COLUMNS - 1) / 2.0f) * CELL.x, (4.5f - row) * CELL.y};
+    GameObject* o = Widget(std::to_string(level), holder, at, BUTTON);
+    Panel(o, BUTTON, 30, Challenge::whiteColor, true);
+    o->AddComponent<engine::UiButton>();
+    Caption(Widget("Number", o, {0, 0}, BUTTON), std::to_string(level), 62, INK, false);
+    auto& pin = widgets::Icon(Widget("NewPin", o, {BUTTON.x / 2 - 10, BUTTON.y / 2 - 10}, {44, 44}), "iconPin");
+    pin.SetEnabled(false);
+    o->AddComponent<Challenge>().difficulty = DifficultyOf(level);
+}
+
+SubpageButton& BuildTab(GameObject* page, GameObject* pageObject, const char* name, const char* label, float x) {
+    GameObject* tab = Widget(std::string(name) + "Tab", page, {x, 640}, {380, 110});
+    auto& face = Panel(tab, {380, 110}, 55, WHITE.WithAlpha(0.0f), true);
+    (void)face;
+    tab->AddComponent<engine::UiButton>();
+    auto& text = Caption(Widget("Label", tab, {0, 0}, {380, 110}), label, 64, {0, 0, 0, 1}, true);
+    GameObject* line = Widget("Underline", tab, {0, -58}, {260, 12});
+    auto& underline = Panel(line, {260, 12}, 6, {0, 0.5f, 1, 1}, false);
+    auto& button = tab->AddComponent<SubpageButton>();
+    button.parentPage = pageObject;
+    button.subpageName = name;
+    button.text = &text;
+    button.underline = &underline;
+    return button;
+}
+
+void BuildChallengesPage(GameObject* menu) {
+    GameObject* o = FullScreen("ChallengesPage", menu);
+    Panel(Widget("Backdrop", o, {0, -20}, {1020, 1800}), {1020, 1800}, 60, PANEL, true);
+    Caption(Widget("Title", o, {0, 790}, {700, 130}), "CHALLENGES", 92, INK, true);
+    GameObject* back = Widget("Back", o, {-410, 790}, {140, 140});
+    Panel(back, {140, 140}, 70, BLUE, true);
+    back->AddComponent<engine::UiButton>().onClick.AddListener([] {
+        if (MenuPage::i) MenuPage::i->OpenMainMenuPage();
+    });
+    widgets::Icon(Widget("Arrow", back, {0, 0}, {80, 80}), "iconPlay").gameObject().transform().SetRotationZ(180);
+
+    auto& page = o->AddComponent<ChallengesPage>();
+    BuildTab(o, o, "Normal", "NORMAL", -200).isDefault = true;
+    BuildTab(o, o, "Mirror", "MIRROR", 200);
+
+    GameObject* holder = Widget("Holder", o, {0, -90}, {COLUMNS * CELL.x, 10 * CELL.y});
+    page.holder = holder;
+    for (int level = 1; level <= LEVELS; ++level) BuildLevelButton(holder, level);
+
+    GameObject* bar = Widget("Progression", o, {0, -820}, {800, 70});
+    Panel(bar, {800, 70}, 35, {0.82f, 0.86f, 0.92f, 1}, false);
+    GameObject* fillObject = Widget("Fill", bar, {0, 0}, {800, 70});
+    auto& fill = Panel(fillObject, {800, 70}, 35, WHITE, false);
+    fill.fillMethod = engine::FillMethod::Horizontal;
+    auto& amount = Caption(Widget("Amount", bar, {0, 0}, {800, 70}), "0 / 0", 48, INK, false);
+    auto& progression = bar->AddComponent<ProgressionBar>();
+    progression.fill = &fill;
+    progression.amount = &amount;
+    progression.isNewDesign = true;
+    page.progressionBar = &progression;
+    if (MenuPage* root = menu->GetComponent<MenuPage>()) root->AddChild(&page);
+}
+
+void BuildDescriptionPage(GameObject* menu) {
+    GameObject* o = FullScreen("ChallengeDescriptionPage", menu);
+    // The shade keeps presses off the list behind.
+    auto& shade = o->AddComponent<engine::UiImage>();
+    shade.color = {0, 0, 0, 0.45f};
+    GameObject* panel = Widget("Panel", o, {0, 40}, {920, 980});
+    Panel(panel, {920, 980}, 60, WHITE, true);
+    auto& title = Caption(Widget("Title", panel, {0, 360}, {800, 130}), "CHALLENGE", 88, INK, false);
+    auto& description = Caption(Widget("Description", panel, {0, 90}, {780, 340}), "", 72, INK, false);
+    description.color = INK.WithAlpha(0.85f);
+
+    GameObject* play = Widget("Play", panel, {0, -280}, {600, 190});
+    Panel(play, {600, 190}, 95, PLAY_COLOR, true);
+    auto& playButton = play->AddComponent<engine::UiButton>();
+    Caption(Widget("Label", play, {0, 0}, {560, 170}), "START", 96, WHITE, false);
+
+    GameObject* cancel = Widget("Cancel", panel, {400, 430}, {130, 130});
+    Panel(cancel, {130, 130}, 65, {0.91f, 0.22f, 0.22f, 1}, true);
+    auto& cancelButton = cancel->AddComponent<engine::UiButton>();
+    widgets::Icon(Widget("Cross", cancel, {0, 0}, {70, 70}), "iconCross");
+
+    auto& page = o->AddComponent<ChallengeDescriptionPage>();
+    page.challengeTitle = &title;
+    page.description = &description;
+    page.play = &playButton;
+    page.cancel = &cancelButton;
+    if (MenuPage* root = menu->GetComponent<MenuPage>()) root->AddChild(&page);
+}
+
+}  // namespace
+
+void BuildChallengesMenuButton(GameObject& mainMenuPage) {
+    constexpr Vec2 SIZE{300, 210};
+    GameObject* o = Widget("Challenges", &mainMenuPage, {-170, -470}, SIZE);
+    Panel(o, SIZE, 50, BLUE, true);
+    auto& button = o->AddComponent<engine::UiButton>();
+    widgets::Icon(Widget("Icon", o, {0, 22}, {120, 120}), "iconChallenges");
+    GameObject* track = Widget("Track", o, {0, -72}, {220, 26});
+    Panel(track, {220, 26}, 13, {0.05f, 0.2f, 0.45f, 1}, false);
+    auto& bar = Panel(Widget("Bar", track, {0, 0}, {220, 26}), {220, 26}, 13, WHITE, false);
+    bar.fillMethod = engine::FillMethod::Horizontal;
+    bar.SetEnabled(false);
+    GameObject* pinObject = Widget("Pin", o, {SIZE.x / 2 - 12, SIZE.y / 2 - 12}, {80, 80});
+    auto& pin = widgets::Icon(pinObject, "iconPin");
+    pin.SetEnabled(false);
+    auto& count = Caption(Widget("Count", pinObject, {0, 0}, {80, 80}), "0", 40, WHITE, false);
+    count.SetEnabled(false);
+    auto& challenges = o->AddComponent<ChallengesMenuButton>();
+    challenges.progressionBar = &bar;
+    challenges.pin = &pin;
+    challenges.pinCount = &count;
+    button.onClick.AddListener([&challenges] {
+        if (MenuPage::i) MenuPage::i->OpenChallengesPage();
+        challenges.SetChecked();
+    });
+}
+
+void BuildChallengePages(GameObject& menu) {
+    BuildChallengesPage(&menu);
+    BuildDescriptionPage(&menu);
+}
