@@ -10,6 +10,9 @@ void ChallengeDescriptionPage::OnCreate() {
         playText = play->gameObject().children()[0]->GetComponent<engine::UiText>();
     if (play) play->onClick.AddListener([this] { PlayChallenge(); });
     if (cancel) cancel->onClick.AddListener([this] { Hide(); });
+    Challenge::onSelect = [](Challenge* c) {
+        if (i) i->ShowChallengeInfo(c);
+    };
 }
 
 std::string ChallengeDescriptionPage::TranslateDescription(const std::string& key) {

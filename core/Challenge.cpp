@@ -147,6 +147,7 @@ namespace challenge_debug {
 bool Unlock(int number) {
     Challenge* c = Challenge::Find(number);
     if (!c) return false;
+    c->CompleteIn(true);
     c->CompleteIn(false);
     c->ToggleMirror(Challenge::playingMirrored);
     return true;

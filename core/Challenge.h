@@ -121,7 +121,7 @@ private:
     bool completedLook = false;
 };
 
-// Debug helpers: mark levels won in the normal list without playing them.
+// Debug helpers: mark levels won in both lists without playing them.
 namespace challenge_debug {
 // False when no level has this number.
 bool Unlock(int number);

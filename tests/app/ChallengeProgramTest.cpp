@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+};
+
+Outcome Skyloop(const std::string& arguments) {
+    std::string command = SKYLOOP_BINARY " --headless " + arguments + " 2>&1";
+    Outcome r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
+    int status = pclose(pipe);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+bool Has(const Outcome& r, const std::string& text) { return r.out.find(text) != std::string::npos; }
+
+TEST(ChallengeProgramTest, AStartedLevelIsPlayedByTheBotAndWonAtTheFinishLine) {
+    for (const char* mirror : {"", " --mirror"}) {
+        SCOPED_TRACE(mirror);
+        Outcome r = Skyloop(std::string("--challenge 2 --autopilot --events --frames 900") + mirror);
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_TRUE(Has(r, R"("event":"NewGame","arg":"Challenge 2")")) << r.out;
+        EXPECT_TRUE(Has(r, R"("event":"GameOver","arg":"Success")")) << r.out;
+    }
+}
+
+TEST(ChallengeProgramTest, AFailedLevelIsRetriedFromItsDescriptionPage) {
+    // A clumsy bot on a level that allows no continue: after the failure the
+    // menu comes back with the description page, and it presses RETRY.
+    Outcome r = Skyloop("--challenge 16 --autopilot --skill 0 --seed 3 --events --frames 1500");
+    EXPECT_EQ(r.status, 0) << r.out;
+    size_t first = r.out.find(R"("event":"NewGame","arg":"Challenge 16")");
+    size_t fail = r.out.find(R"("event":"GameOver","arg":"Fail")", first);
+    size_t again = r.out.find(R"("event":"NewGame","arg":"Challenge 16")", fail);
+    EXPECT_NE(first, std::string::npos) << r.out;
+    EXPECT_NE(fail, std::string::npos) << r.out;
+    EXPECT_NE(again, std::string::npos) << r.out;
+}
+
+TEST(ChallengeProgramTest, ALevelFileOfOurOwnAndItsFaults) {
+    auto dir = std::filesystem::temp_directory_path() / "skyloop-levels-test";
+    std::filesystem::create_directories(dir);
+    auto write = [&](const char* name, const std::string& text) {
+        std::ofstream((dir / name).string()) << text;
+        return (dir / name).string();
+    };
+    std::string good = write("good.xml",
+                             "<levels><challenge><saveID value=\"1\"/><hoop value=\"static\"><width value=\"1.2\"/></hoop>"
+                             "</challenge></levels>");
+    Outcome won = Skyloop("--challenges " + good + " --challenge 1 --autopilot --events --frames 600");
+    EXPECT_EQ(won.status, 0) << won.out;
+    EXPECT_TRUE(Has(won, R"("event":"GameOver","arg":"Success")")) << won.out;
+
+    std::string bad = write("bad.xml", "<levels><challenge>\n<gravity value=\"heavy\"/></challenge></levels>");
+    Outcome fault = Skyloop("--challenges " + bad + " --challenge 1 --frames 60");
+    EXPECT_EQ(fault.status, 1) << fault.out;
+    EXPECT_TRUE(Has(fault, "level 1: line 2: <gravity> \"heavy\" is not a number")) << fault.out;
+
+    Outcome missing = Skyloop("--challenge 61 --frames 60");
+    EXPECT_EQ(missing.status, 2) << missing.out;
+    EXPECT_TRUE(Has(missing, "--challenge 61: there is no such level")) << missing.out;
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
