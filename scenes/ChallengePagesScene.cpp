@@ -41,7 +41,7 @@ constexpr Vec2 BUTTON{130, 116};
 
 constexpr engine::Color PANEL{0.98f, 0.98f, 1, 0.92f};
 constexpr engine::Color PLAY_COLOR{1.0f, 0.52f, 0.12f, 1};
-constexpr engine::Color BLUE{0.16f, 0.45f, 0.85f, 1};
+constexpr engine::Color BLUEBLUE;
 
 // A text of the interface: translated and in capitals, or as given (a
 // number), shrinking for the long words of some languages.
@@ -97,7 +97,7 @@ SubpageButton& BuildTab(GameObject* page, GameObject* pageObject, const char* na
 void BuildChallengesPage(GameObject* menu) {
     GameObject* o = FullScreen("ChallengesPage", menu);
     Panel(Widget("Backdrop", o, {0, -20}, {1020, 1800}), {1020, 1800}, 60, PANEL, true);
-    Caption(Widget("Title", o, {0, 790}, {700, 130}), "CHALLENGES", 92, INK, true);
+    Caption(Widget("Title", o, {70, 790}, {760, 130}), "CHALLENGES", 92, INK, true);
     GameObject* back = Widget("Back", o, {-410, 790}, {140, 140});
     Panel(back, {140, 140}, 70, BLUE, true);
     back->AddComponent<engine::UiButton>().onClick.AddListener([] {
