@@ -158,21 +158,24 @@ void BuildDescriptionPage(GameObject* menu) {
 
 }  // namespace
 
+// Left of the middle below the play button, the skins button's twin.
 void BuildChallengesMenuButton(GameObject& mainMenuPage) {
-    constexpr Vec2 SIZE{300, 210};
-    GameObject* o = Widget("Challenges", &mainMenuPage, {-170, -470}, SIZE);
+    constexpr Vec2 SIZE{330, 230};
+    GameObject* o = Widget("Challenges", &mainMenuPage, {-185, -480}, SIZE);
     Panel(o, SIZE, 50, BLUE, true);
     auto& button = o->AddComponent<engine::UiButton>();
-    widgets::Icon(Widget("Icon", o, {0, 22}, {120, 120}), "iconChallenges");
-    GameObject* track = Widget("Track", o, {0, -72}, {220, 26});
-    Panel(track, {220, 26}, 13, {0.05f, 0.2f, 0.45f, 1}, false);
-    auto& bar = Panel(Widget("Bar", track, {0, 0}, {220, 26}), {220, 26}, 13, WHITE, false);
+    widgets::Icon(Widget("Icon", o, {0, 28}, {130, 130}), "iconChallenges");
+    // The longest translations need a smaller size to fit the button.
+    Caption(Widget("Label", o, {0, -56}, {310, 60}), "CHALLENGES", 46, WHITE, true).minFontSize = 22;
+    GameObject* track = Widget("Bar", o, {0, -98}, {250, 18});
+    Panel(track, {250, 18}, 9, {1, 1, 1, 0.35f}, false);
+    auto& bar = Panel(Widget("Fill", track, {0, 0}, {250, 18}), {250, 18}, 9, WHITE, false);
     bar.fillMethod = engine::FillMethod::Horizontal;
     bar.SetEnabled(false);
-    GameObject* pinObject = Widget("Pin", o, {SIZE.x / 2 - 12, SIZE.y / 2 - 12}, {80, 80});
+    GameObject* pinObject = Widget("Pin", o, {150, 100}, {90, 90});
     auto& pin = widgets::Icon(pinObject, "iconPin");
     pin.SetEnabled(false);
-    auto& count = Caption(Widget("Count", pinObject, {0, 0}, {80, 80}), "0", 40, WHITE, false);
+    auto& count = Caption(Widget("Count", pinObject, {0, 2}, {90, 70}), "0", 48, WHITE, false);
     count.SetEnabled(false);
     auto& challenges = o->AddComponent<ChallengesMenuButton>();
     challenges.progressionBar = &bar;
