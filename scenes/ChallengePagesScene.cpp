@@ -41,7 +41,7 @@ constexpr Vec2 BUTTON{130, 116};
 
 constexpr engine::Color PANEL{0.98f, 0.98f, 1, 0.92f};
 constexpr engine::Color PLAY_COLOR{1.0f, 0.52f, 0.12f, 1};
-constexpr engine::Color BLUEBLUE;
+constexpr engine::Color BLUE{0.16f, 0.45f, 0.85f, 1};
 
 // A text of the interface: translated and in capitals, or as given (a
 // number), shrinking for the long words of some languages.
