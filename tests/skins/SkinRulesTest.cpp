@@ -66,11 +66,8 @@ protected:
     }
     static void AddChallenges(int count) {
         for (int k = 1; k <= count; ++k) {
-            // Named before it registers: the object wakes once the name is set.
-            GameObject* o = GameObject::Create("Challenge " + std::to_string(k));
-            o->SetActive(false);
-            o->AddComponent<Challenge>().completeName = o->name;
-            o->SetActive(true);
+            // The list names each level's object by its number: "Challenge k".
+            GameObject::Create(std::to_string(k))->AddComponent<Challenge>();
         }
     }
     static State Of(const std::string& name) { return Skin::Get(name).GetState(); }
