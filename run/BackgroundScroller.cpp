@@ -1,11 +1,15 @@
 #include "run/BackgroundScroller.h"
 
+#include <string>
+
 #include "engine/GameObject.h"
 #include "engine/render/Camera.h"
 
 namespace {
 float X(engine::SpriteRenderer* r) { return r->transform().position().x; }
-}
+// Beyond the view's edge, so a shaking camera never shows a row's end.
+constexpr float MARGIN = 1;
+}  // namespace
 
 void BackgroundScroller::OnCreate() {
     Neuron::OnCreate();
@@ -14,43 +18,48 @@ void BackgroundScroller::OnCreate() {
 
 void BackgroundScroller::Layout() {
     if (!upperRow[0] || !upperRow[1] || !lowerRow[0] || !lowerRow[1]) return;
-    upper = {upperRow[0], upperRow[1]};
-    lower = {lowerRow[0], lowerRow[1]};
+    // Keep the copies made for a wide view; lay every tile out again around x = 0.
+    if (upper.size() < 2) upper = {upperRow[0], upperRow[1]};
+    if (lower.size() < 2) lower = {lowerRow[0], lowerRow[1]};
     float z = transform().position().z;
-    upperRow[0]->transform().SetPosition({-HALF_BOUND, HALF_BOUND, z});
-    upperRow[1]->transform().SetPosition({HALF_BOUND, HALF_BOUND, z});
-    lowerRow[0]->transform().SetPosition({0, -HALF_BOUND, z});
-    lowerRow[1]->transform().SetPosition({BOUND, -HALF_BOUND, z});
+    for (size_t k = 0; k < upper.size(); ++k)
+        upper[k]->transform().SetPosition({-HALF_BOUND + BOUND * float(k), HALF_BOUND, z});
+    for (size_t k = 0; k < lower.size(); ++k)
+        lower[k]->transform().SetPosition({BOUND * float(k), -HALF_BOUND, z});
+    CoverView();
 }
 
-void BackgroundScroller::Scroll(std::deque<engine::SpriteRenderer*>& row, float height, float c) {
+engine::SpriteRenderer* BackgroundScroller::Copy(const engine::SpriteRenderer& model) {
+    engine::GameObject* tile = engine::GameObject::Create(model.gameObject().name + " copy", &gameObject());
+    auto& copy = tile->AddComponent<engine::SpriteRenderer>(model.sprite, model.sortingOrder);
+    copy.color = model.color;
+    return &copy;
+}
+
+void BackgroundScroller::Cover(std::deque<engine::SpriteRenderer*>& row, float height, float left, float right) {
     float z = transform().position().z;
-    if (c - X(row[0]) > BOUND) {
-        engine::SpriteRenderer* tile = row.front();
-        tile->transform().SetPosition({X(row[1]) + BOUND, height, z});
-        row.pop_front();
+    // A gap on the left: the tile past the right edge comes round, or a new one is added.
+    while (X(row.front()) - HALF_BOUND > left) {
+        engine::SpriteRenderer* tile = X(row.back()) - HALF_BOUND > right ? row.back() : Copy(*row.front());
+        if (tile == row.back()) row.pop_back();
+        tile->transform().SetPosition({X(row.front()) - BOUND, height, z});
+        row.push_front(tile);
+    }
+    while (X(row.back()) + HALF_BOUND < right) {
+        engine::SpriteRenderer* tile = X(row.front()) + HALF_BOUND < left ? row.front() : Copy(*row.back());
+        if (tile == row.front()) row.pop_front();
+        tile->transform().SetPosition({X(row.back()) + BOUND, height, z});
         row.push_back(tile);
     }
 }
 
-void BackgroundScroller::OnUpdate() {
-    if (upper.size() != 2 || lower.size() != 2) return;
+void BackgroundScroller::CoverView() {
     engine::Camera* camera = engine::Camera::main();
-    if (!camera) return;
+    if (!camera || upper.size() < 2 || lower.size() < 2) return;
     float c = camera->transform().position().x;
-    float z = transform().position().z;
-    Scroll(upper, HALF_BOUND, c);
-    Scroll(lower, -HALF_BOUND, c);
-    if (X(upper[1]) - c > BOUND) {
-        engine::SpriteRenderer* tile = upper.back();
-        tile->transform().SetPosition({X(upper[0]) - BOUND, HALF_BOUND, z});
-        upper.pop_back();
-        upper.push_front(tile);
-    }
-    if (X(lower[1]) - c > BOUND) {
-        engine::SpriteRenderer* tile = lower.back();
-        tile->transform().SetPosition({X(lower[0]) - BOUND, -HALF_BOUND, z});
-        lower.pop_back();
-        lower.push_front(tile);
-    }
+    float half = camera->orthographicSize * camera->aspect() + MARGIN;
+    Cover(upper, HALF_BOUND, c - half, c + half);
+    Cover(lower, -HALF_BOUND, c - half, c + half);
 }
+
+void BackgroundScroller::OnUpdate() { CoverView(); }

@@ -12,13 +12,20 @@
 void GameCamera::OnCreate() {
     Neuron::OnCreate();
     thisCamera = gameObject().GetComponent<engine::Camera>();
-    if (thisCamera) bound = std::fabs(thisCamera->ViewportToWorldPoint({1, 1}).x);
+    MeasureView();
 }
 
 void GameCamera::OnStart() {
-    SetOrthographicSize(orthoSize);
+    MeasureView();
     auto& p = transform().localPosition;
     p.y = 0;
+}
+
+void GameCamera::MeasureView() {
+    // What shapes a run (the tall-screen size, how far ahead hoops are laid)
+    // is taken from the window as a run starts; a resize mid-run changes only the picture.
+    SetOrthographicSize(orthoSize);
+    if (thisCamera) bound = thisCamera->orthographicSize * thisCamera->aspect();
 }
 
 float GameCamera::GetUpperBound() const { return transform().position().x + bound; }
@@ -40,6 +47,7 @@ void GameCamera::Shake(float a, float f, float fade) {
 void GameCamera::SetX(float x) { transform().localPosition.x = x; }
 
 void GameCamera::OnLateUpdate() {
+    FollowWindowShape();
     const float dt = engine::Time::deltaTime();
     App::State state = App::GetState();
     if (state == App::State::Playing) {
@@ -62,9 +70,12 @@ void GameCamera::OnLateUpdate() {
         amplitude -= dt * fadeSpeed;
         if (amplitude < 0.001f) amplitude = 0;
         float t = engine::Time::time();
+        // The viewport wanders by the amplitude, and is grown by it on every
+        // side so the moving picture never uncovers an edge of the window.
         if (thisCamera)
-            thisCamera->rect = {amplitude * std::cos(t * 1.52664f * frequency),
-                                amplitude * std::sin(t * 1.79246f * frequency), 1, 1};
+            thisCamera->rect = {amplitude * std::cos(t * 1.52664f * frequency) - amplitude,
+                                amplitude * std::sin(t * 1.79246f * frequency) - amplitude, 1 + 2 * amplitude,
+                                1 + 2 * amplitude};
     }
 }
 
@@ -81,6 +92,7 @@ void GameCamera::OnContinue() {
 
 void GameCamera::OnNewGame(Challenge* challenge) {
     SetX(0);
+    MeasureView();
     if (!challenge) {
         ResetFlip();
     } else {
@@ -109,6 +121,18 @@ void GameCamera::OnNewGame(Challenge* challenge) {
         p.x = 0;
         p.y = h - camY;
     }
+}
+
+void GameCamera::FollowWindowShape() {
+    // A mirrored picture fixes the projection; when the window changes shape it
+    // is made again for the new shape, with the same flips.
+    int w = engine::Screen::width(), h = engine::Screen::height();
+    if (w == screenWidth && h == screenHeight) return;
+    screenWidth = w;
+    screenHeight = h;
+    if (!thisCamera || !thisCamera->hasCustomProjection()) return;
+    thisCamera->ResetProjectionMatrix();
+    Multiply(flippedHorizontally ? -1 : 1, flippedVertically ? -1 : 1);
 }
 
 void GameCamera::Multiply(float sx, float sy) {

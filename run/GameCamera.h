@@ -39,6 +39,8 @@ protected:
     void OnContinue() override;
 
 private:
+    void MeasureView();
+    void FollowWindowShape();
     void SetX(float x);
     void Multiply(float sx, float sy);
 
@@ -53,4 +55,5 @@ private:
     float amplitude = 0;
     float frequency = 0;
     float fadeSpeed = 0;
+    int screenWidth = 0, screenHeight = 0;  // the window's shape the projection was made for
 };

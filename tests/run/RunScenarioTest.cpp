@@ -150,8 +150,15 @@ TEST(RunCameraTest, ShakeEndsAfterItsAmplitudeFadesAndRestoresTheViewport) {
     GameCamera::i->Shake(0.01f, 40, 0.02f);
     game.Tick(6);
     engine::Rect r = GameCamera::i->GetCamera()->rect;
-    EXPECT_TRUE(r.x != 0 || r.y != 0);
-    EXPECT_LE(std::fabs(r.x), 0.01f);
+    float a = GameCamera::i->Amplitude();
+    // The view wanders by the amplitude over a viewport grown by it on every side.
+    EXPECT_FLOAT_EQ(r.w, 1 + 2 * a);
+    EXPECT_FLOAT_EQ(r.h, 1 + 2 * a);
+    float dx = r.x + a, dy = r.y + a;
+    EXPECT_TRUE(dx != 0 || dy != 0);
+    EXPECT_LE(std::fabs(dx), 0.01f);
+    EXPECT_LE(r.x, 0) << "the left edge stays covered";
+    EXPECT_GE(r.x + r.w, 1) << "and the right one";
     game.Tick(60 * 0.45f - 6 + 2);
     r = GameCamera::i->GetCamera()->rect;
     EXPECT_EQ(GameCamera::i->Amplitude(), 0);
@@ -170,20 +177,41 @@ TEST(RunCameraTest, TallScreensSeeMoreHeight) {
     }
 }
 
-TEST(RunBackgroundTest, TheTileLeftBehindMovesToTheFront) {
+// Each row of sky tiles stays in x order, a tile apart, and spans the view
+// wherever the camera goes and whatever the window's shape; scrolling reuses
+// the tiles (a row grows only for a wider view).
+TEST(RunBackgroundTest, TheRowsSpanTheViewWhereverTheCameraGoes) {
     GameHarness game(3);
     game.Tick();
-    auto& upper = BackgroundScroller::i->Upper();
-    engine::SpriteRenderer* left = upper[0];
-    EXPECT_FLOAT_EQ(left->transform().position().x, -8);
-    GameCamera::i->transform().localPosition.x = 8.5f;  // the left tile's centre is 16.5 behind
-    game.Tick();
-    EXPECT_EQ(upper[1], left);
-    EXPECT_FLOAT_EQ(left->transform().position().x, 24);
-    GameCamera::i->transform().localPosition.x = -9;  // back again: the right one goes in front
-    game.Tick();
-    EXPECT_EQ(upper[0], left);
-    EXPECT_FLOAT_EQ(left->transform().position().x, -8);
+    const auto& upper = BackgroundScroller::i->Upper();
+    const auto& lower = BackgroundScroller::i->Lower();
+    EXPECT_FLOAT_EQ(upper[0]->transform().position().x, -8);
+    EXPECT_FLOAT_EQ(lower[0]->transform().position().x, 0) << "the lower row is offset by half a tile";
+    struct Step {
+        int width, height;
+        float cameraX;
+    };
+    size_t widest = 0;
+    for (Step step : std::vector<Step>{{540, 960, 8.5f}, {540, 960, 100}, {540, 960, -9}, {2520, 1080, -9},
+                                       {2520, 1080, 40}, {2520, 1080, 41}, {2520, 1080, 2000}, {540, 1260, 2001}}) {
+        engine::Screen::SetSize(step.width, step.height);
+        GameCamera::i->transform().localPosition.x = step.cameraX;
+        game.Tick();
+        engine::Camera& camera = *GameCamera::i->GetCamera();
+        float c = camera.transform().position().x, half = camera.orthographicSize * camera.aspect();
+        for (const auto* row : {&upper, &lower}) {
+            SCOPED_TRACE(std::to_string(step.width) + "x" + std::to_string(step.height) + " at " +
+                         std::to_string(step.cameraX));
+            EXPECT_LE(row->front()->transform().position().x - 8, c - half);
+            EXPECT_GE(row->back()->transform().position().x + 8, c + half);
+            for (size_t k = 1; k < row->size(); ++k)
+                EXPECT_FLOAT_EQ((*row)[k]->transform().position().x - (*row)[k - 1]->transform().position().x, 16);
+            if (step.width == 2520) widest = std::max(widest, row->size());
+        }
+    }
+    EXPECT_LE(widest, 5u) << "a 21:9 view needs four tiles and a spare, not one per step";
+    EXPECT_EQ(upper.size(), widest);
+    engine::Screen::SetSize(540, 960);
 }
 
 TEST(RunPoolTest, HoopObjectsStayBoundedOverAHundredRuns) {
