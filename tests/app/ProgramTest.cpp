@@ -190,14 +190,14 @@ std::vector<std::string> EventsOf(const std::string& out) {
 // In a window the bot gets the fixed frame time it plans with, so it plays
 // exactly the run it plays headless, hoops and all.
 TEST(ProgramTest, TheAutopilotPlaysInAWindowAsItDoesHeadless) {
-    std::string data = testing::TempDir() + "skyloop-autopilot-window";
+    // A window keeps saves; this one keeps them in a fresh folder of its own (headless keeps none).
+    std::string data = testing::TempDir() + "skyloop-autopilot-window-" + std::to_string(getpid());
     std::filesystem::remove_all(data);
-    std::string run = std::string(SKYLOOP_BINARY) + " --autopilot --seed 3 --frames 480 --events --data-dir ";
+    std::string run = std::string(SKYLOOP_BINARY) + " --autopilot --seed 3 --frames 480 --events";
     std::vector<std::string> window =
-        EventsOf(ShellOutput("env SDL_VIDEODRIVER=offscreen " + run + data + "-w 2>/dev/null"));
-    std::vector<std::string> headless = EventsOf(ShellOutput(run + data + "-h --headless 2>/dev/null"));
-    std::filesystem::remove_all(data + "-w");
-    std::filesystem::remove_all(data + "-h");
+        EventsOf(ShellOutput("env SDL_VIDEODRIVER=offscreen " + run + " --data-dir " + data + " 2>&1"));
+    std::vector<std::string> headless = EventsOf(ShellOutput(run + " --headless 2>&1"));
+    std::filesystem::remove_all(data);
     int hoops = 0;
     for (const std::string& e : window) hoops += e.find("\"PassHoop\"") != std::string::npos;
     EXPECT_GE(hoops, 2) << "the bot passes hoops in a window";
