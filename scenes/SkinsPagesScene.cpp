@@ -146,7 +146,7 @@ std::vector<Placement> PlacementsOf(Skin::SkinType type, float cell) {
     const float s = cell * 0.72f;
     switch (type) {
         case Skin::SkinType::Wing:  // a pair, hinges towards the middle
-            return {{{-s * 0.3f, 0}, {s * 0.6f, s * 0.55f}}, {{s * 0.3f, 0}, {s * 0.6f, s * 0.55f}}};
+            return {{{-s * 0.31f, 0}, {s * 0.68f, s * 0.62f}}, {{s * 0.31f, 0}, {s * 0.68f, s * 0.62f}}};
         case Skin::SkinType::Hoop:  // the ring's halves over its net
             return {{{0, s * 0.26f}, {s, s * 0.31f}}, {{0, s * 0.26f}, {s, s * 0.31f}}, {{0, -s * 0.14f}, {s, s * 0.78f}}};
         default:
@@ -164,9 +164,7 @@ Skin& BuildEntry(GameObject* list, const SkinEntry& entry, Vec2 at, float cell) 
     std::vector<Placement> places = PlacementsOf(entry.type, cell);
     for (size_t k = 0; k < pictures.size(); ++k) {
         const Placement& p = places[std::min(k, places.size() - 1)];
-        Color tint = WHITE;
-        if (entry.type == Skin::SkinType::Fever && !(entry.color == Color::Clear())) tint = entry.color.WithAlpha(1);
-        Picture(Widget("Picture" + std::to_string(k), o, p.at, p.size), pictures[k], tint);
+        Picture(Widget("Picture" + std::to_string(k), o, p.at, p.size), pictures[k]);
     }
     Picture(Widget("Check", o, {cell * 0.34f, -cell * 0.34f}, {cell * 0.3f, cell * 0.3f}), "iconCheck", CHECK_GREEN);
     Picture(Widget("New", o, {cell * 0.3f, cell * 0.34f}, {cell * 0.4f, cell * 0.4f}), "iconNew");
