@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/Session.h"
@@ -22,6 +23,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/store/Store.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiSelectable.h"
 #include "run/Bobble.h"
 #include "run/Stats.h"
 
@@ -141,6 +143,33 @@ EMSCRIPTEN_KEEPALIVE const char* skyloop_widget(const char* path) {
     g_answer.clear();
     Append(g_answer, "{\"x\":%.1f,\"y\":%.1f,", r.x, r.y);
     Append(g_answer, "\"w\":%.1f,\"h\":%.1f}", r.w, r.h);
+    return g_answer.c_str();
+}
+
+// Every active widget that takes presses (buttons, toggles, fields) under the
+// object at `path`, as JSON [{path, x, y, w, h}], or null without such an object.
+EMSCRIPTEN_KEEPALIVE const char* skyloop_pressables(const char* path) {
+    g_answer = "null";
+    if (!engine::Runtime::Exists()) return g_answer.c_str();
+    engine::GameObject* root = engine::GameObject::Find(path);
+    if (!root) return g_answer.c_str();
+    g_answer = "[";
+    std::vector<engine::GameObject*> open{root};
+    while (!open.empty()) {
+        engine::GameObject* o = open.back();
+        open.pop_back();
+        if (!o->activeInHierarchy()) continue;
+        for (engine::GameObject* child : o->children()) open.push_back(child);
+        auto* rect = o->GetComponent<engine::UiRect>();
+        auto* selectable = o->GetComponent<engine::UiSelectable>();
+        if (!rect || !selectable || !selectable->IsInteractable()) continue;
+        engine::Rect r = rect->ScreenRect();
+        if (g_answer.size() > 1) g_answer += ",";
+        g_answer += "{\"path\":\"" + o->Path() + "\",";
+        Append(g_answer, "\"x\":%.1f,\"y\":%.1f,", r.x, r.y);
+        Append(g_answer, "\"w\":%.1f,\"h\":%.1f}", r.w, r.h);
+    }
+    g_answer += "]";
     return g_answer.c_str();
 }
 

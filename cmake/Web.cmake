@@ -78,7 +78,7 @@ $dynCall
     "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
     "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")
 
-  foreach(file index.html page.js)
+  foreach(file index.html page.js manifest.webmanifest)
     configure_file(${web}/${file} ${site}/${file} COPYONLY)
   endforeach()
 endfunction()

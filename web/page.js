@@ -19,6 +19,8 @@
 //   frameMs         the game's own work per frame, in ms
 //   probe()         the state of play (ball, hoops, score) for tests
 //   widget(path)    a widget's rectangle in page pixels, or null
+//   pressables(path)  the widgets that take presses under path, with their
+//                   paths and rectangles in page pixels
 //   storedInt(key, fallback)   a number the game keeps in its saves
 //                   (these three answer null until the game runs)
 //   audioState()    "running" once sound plays
@@ -81,6 +83,17 @@
       var k = canvas.getBoundingClientRect().width / canvas.width;
       return { x: corner.x, y: corner.y, w: r.w * k, h: r.h * k };
     },
+    // The widgets that take presses under an object path, in page pixels.
+    pressables: function (root) {
+      if (!Module.calledRun) return null;
+      var list = JSON.parse(Module.ccall('skyloop_pressables', 'string', ['string'], [root]));
+      if (!list) return null;
+      var k = canvas.getBoundingClientRect().width / canvas.width;
+      return list.map(function (r) {
+        var corner = skyloop.toPage(r.x, r.y);
+        return { path: r.path, x: corner.x, y: corner.y, w: r.w * k, h: r.h * k };
+      });
+    },
     storedInt: function (key, fallback) {
       if (!Module.calledRun) return null;
       return Module.ccall('skyloop_stored_int', 'number', ['string', 'number'], [key, fallback]);
@@ -112,6 +125,8 @@
 
   var Module = window.Module = {
     canvas: canvas,
+    // ?size=WxH keeps that shape; otherwise the game fills the page.
+    skyloopKeepShape: params.has('size'),
     arguments: args,
     print: onLine,
     printErr: function (line) {
@@ -123,6 +138,7 @@
       if (skyloop.firstFrameMs === null) {
         skyloop.firstFrameMs = performance.now();
         status.hidden = true;
+        keepForOffline();
       }
       if (skyloop.frameMs.length < MAX_FRAME_RECORDS) skyloop.frameMs.push(milliseconds);
     },
@@ -135,6 +151,17 @@
       show('The game stopped: ' + what, true);
     }
   };
+
+  // Once the game runs, the service worker keeps a copy of it for playing
+  // offline (it fetches the files again, so not before the first frame).
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    // The browser looks for a newer sw.js on later visits by itself: a new
+    // build then installs whole beside the old copy and replaces it.
+    navigator.serviceWorker.register('sw.js').catch(function (e) {
+      console.warn('the game cannot be kept for offline play: ' + e.message);
+    });
+  }
 
   // Browsers keep sound off until the page is touched; SDL's own resume
   // listens for touchstart, which some phones do not count as a touch.

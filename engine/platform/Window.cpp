@@ -7,6 +7,7 @@
 #endif
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <stdexcept>
 #include <vector>
@@ -33,6 +34,15 @@ constexpr ContextKind CONTEXT_KINDS[] = {
 };
 
 #ifdef __EMSCRIPTEN__
+// One side (0 top, 1 right, 2 bottom, 3 left) of the page's safe area, in
+// page points: the padding of its #safe-area element, env(safe-area-inset-*).
+EM_JS(double, SafeAreaInset, (int side), {
+    var probe = document.getElementById('safe-area');
+    if (!probe) return 0;
+    var sides = ['padding-top', 'padding-right', 'padding-bottom', 'padding-left'];
+    return parseFloat(getComputedStyle(probe).getPropertyValue(sides[side])) || 0;
+});
+
 // In a page the window is the canvas: always shown, never the player's to
 // resize, and as large as the page allows in the shape asked for (FitToPage).
 WindowOptions ForPlatform(WindowOptions options) {
@@ -68,6 +78,12 @@ struct Window::Impl {
         }
         SDL_SetWindowSize(window, std::max(1, int(width)), std::max(1, int(height)));
         UpdateScreen();
+        // A canvas that fills the page lies under the phone's notch and round
+        // corners: the page's #safe-area element holds their sizes as padding.
+        if (aspect > 0) return;
+        Vec2 scale = Scale();
+        auto inset = [&](int side, float k) { return int(std::lround(SafeAreaInset(side) * k)); };
+        Screen::SetSafeInsets({inset(3, scale.x), inset(0, scale.y), inset(1, scale.x), inset(2, scale.y)});
     }
     static EM_BOOL OnPageResize(int, const EmscriptenUiEvent* e, void* impl) {
         static_cast<Impl*>(impl)->FitToPage(e->windowInnerWidth, e->windowInnerHeight);

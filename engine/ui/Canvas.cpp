@@ -46,7 +46,13 @@ Vec2 Canvas::size() const {
 
 UiLayout Canvas::RootLayout() const {
     Vec2 s = size();
-    return {Affine2{}, Rect{0, 0, s.x, s.y}};
+    // Inside the safe area; canvas space has y up, so the bottom inset moves the origin.
+    Screen::Insets in = Screen::safeInsets();
+    float k = 1.0f / scaleFactor();
+    float left = float(in.left) * k, right = float(in.right) * k;
+    float top = float(in.top) * k, bottom = float(in.bottom) * k;
+    float w = std::max(0.0f, s.x - left - right), h = std::max(0.0f, s.y - top - bottom);
+    return {Affine2{}, Rect{left, bottom, w, h}};
 }
 
 Affine2 Canvas::CanvasToScreen() const {

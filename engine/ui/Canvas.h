@@ -41,7 +41,7 @@ public:
 
     float scaleFactor() const;    // window pixels per canvas unit
     Vec2 size() const;            // the window in canvas units
-    UiLayout RootLayout() const;  // the whole window, in canvas space
+    UiLayout RootLayout() const;  // the window inside its safe area (Screen::safeInsets), in canvas space
     Affine2 CanvasToScreen() const;
     Vec2 ScreenToCanvas(Vec2 pixels) const;
 

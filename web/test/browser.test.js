@@ -50,14 +50,14 @@ after(async () => {
 });
 
 // A page that fails the test on any script error or error message.
-async function openPage(context, query = '') {
+async function openPage(context, query = '', base = address) {
   const page = await context.newPage();
   page.problems = [];
   page.on('pageerror', (e) => page.problems.push(`page error: ${e.message}`));
   page.on('console', (m) => {
     if (m.type() === 'error') page.problems.push(`console error: ${m.text()}`);
   });
-  await page.goto(address + query);
+  await page.goto(base + query);
   return page;
 }
 
@@ -180,18 +180,30 @@ function percentile(values, p) {
 let context;   // one phone, kept across the tests below: its storage is the saves
 let bestScore = 0;
 
-test('the page loads and draws the menu in a portrait canvas that fits the phone', async () => {
+// The canvas's box on the page and its size in pixels.
+function canvasShape(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const box = canvas.getBoundingClientRect();
+    return { left: box.left, top: box.top, width: box.width, height: box.height,
+             pixelWidth: canvas.width, pixelHeight: canvas.height,
+             innerWidth: window.innerWidth, innerHeight: window.innerHeight, ratio: window.devicePixelRatio };
+  });
+}
+
+function assertCoversPage(shape) {
+  const covers = Math.abs(shape.left) < 0.5 && Math.abs(shape.top) < 0.5 &&
+    Math.abs(shape.width - shape.innerWidth) < 1.5 && Math.abs(shape.height - shape.innerHeight) < 1.5;
+  assert.ok(covers, `the canvas does not cover the page: ${JSON.stringify(shape)}`);
+  assert.ok(Math.abs(shape.pixelWidth - shape.width * shape.ratio) <= 2,
+    `the canvas is not drawn at the device pixel ratio: ${JSON.stringify(shape)}`);
+}
+
+test('the page loads and draws the menu on a canvas that covers the phone', async () => {
   context = await browser.newContext(PHONE);
   const page = await openPage(context);
   await waitForMenu(page);
-  const shape = await page.evaluate(() => {
-    const box = document.getElementById('canvas').getBoundingClientRect();
-    return { width: box.width, height: box.height, left: box.left, top: box.top,
-             innerWidth: window.innerWidth, innerHeight: window.innerHeight };
-  });
-  assert.ok(Math.abs(shape.width / shape.height - 9 / 16) < 0.01, `canvas ${shape.width}x${shape.height} is not 9:16`);
-  assert.ok(Math.abs(shape.width - shape.innerWidth) < 1.5, 'the canvas spans the width of the phone');
-  assert.ok(shape.top >= 0 && shape.top + shape.height <= shape.innerHeight + 0.5, 'the canvas fits the page');
+  assertCoversPage(await canvasShape(page));
   const load = await page.evaluate(() => ({ firstFrame: skyloop.firstFrameMs,
     resources: performance.getEntriesByType('resource').map((r) => [r.name.split('/').pop(), r.transferSize]) }));
   note('first drawn menu frame (ms after navigation)', Math.round(load.firstFrame));
@@ -357,12 +369,11 @@ test('the page does not zoom on a double tap and has nothing to scroll', async (
     const b = document.getElementById('canvas').getBoundingClientRect();
     return { x: b.left + b.width / 2, top: b.top, bottom: b.bottom, height: window.innerHeight };
   });
-  // Near the bottom edge: on the bar under the canvas, where nothing of the
-  // game listens.
-  const y = box.height - 20;
-  await page.touchscreen.tap(box.x, y);
+  // On the menu's open sky, away from its buttons.
+  const y = box.height * 0.3, x = 24;
+  await page.touchscreen.tap(x, y);
   await page.waitForTimeout(60);
-  await page.touchscreen.tap(box.x, y);
+  await page.touchscreen.tap(x, y);
   await page.waitForTimeout(400);  // as long as a zoom would take to start
   const tapped = await page.evaluate(() => ({ scale: visualViewport.scale, scrollY: window.scrollY }));
   assert.deepEqual(tapped, { scale: 1, scrollY: 0 }, 'a double tap leaves the page as it is');
@@ -373,6 +384,227 @@ test('the page does not zoom on a double tap and has nothing to scroll', async (
   assert.ok(extent.height <= extent.innerHeight && extent.width <= extent.innerWidth,
     `the page is larger than the screen: ${JSON.stringify(extent)}`);
   await phone.close();
+});
+
+// Phones held upright, from 9:16 to 9:21, and one on its side.
+const SHAPES = [{ width: 393, height: 851 }, { width: 412, height: 915 }, { width: 360, height: 780 },
+  { width: 851, height: 393 }];
+
+// The edges of the picture that are a bar of the page's own background
+// (#203246) instead of the game.
+function barsAtEdges(png) {
+  const bar = (x, y) => {
+    const i = (y * png.width + x) * 4;
+    return Math.abs(png.rgba[i] - 0x20) < 8 && Math.abs(png.rgba[i + 1] - 0x32) < 8 && Math.abs(png.rgba[i + 2] - 0x46) < 8;
+  };
+  const line = (n, at) => { for (let k = 0; k < n; ++k) if (!at(k)) return false; return true; };
+  const bars = [];
+  if (line(png.width, (x) => bar(x, 0))) bars.push('top');
+  if (line(png.width, (x) => bar(x, png.height - 1))) bars.push('bottom');
+  if (line(png.height, (y) => bar(0, y))) bars.push('left');
+  if (line(png.height, (y) => bar(png.width - 1, y))) bars.push('right');
+  return bars;
+}
+
+// Waits until the menu has slid in: the play button stands still.
+async function menuAtRest(page) {
+  let rect = null;
+  for (let i = 0; i < 100; ++i) {
+    const now = await page.evaluate((p) => skyloop.widget(p), PLAY);
+    if (now && rect && Math.abs(now.x - rect.x) < 0.5 && Math.abs(now.y - rect.y) < 0.5) return now;
+    rect = now;
+    await page.waitForTimeout(50);
+  }
+  assert.fail('the menu did not come to rest');
+}
+
+test('at every phone shape the canvas covers the page, with no bars', async () => {
+  for (const size of SHAPES) {
+    const phone = await browser.newContext({ ...PHONE, viewport: size });
+    const page = await openPage(phone);
+    await waitForMenu(page);
+    const play = await menuAtRest(page);
+    const shape = await canvasShape(page);
+    assertCoversPage(shape);
+    assert.ok(play.x >= 0 && play.y >= 0 && play.x + play.w <= size.width && play.y + play.h <= size.height,
+      `PLAY lies off the page at ${size.width}x${size.height}: ${JSON.stringify(play)}`);
+    const shot = path.join(OUT, `menu-${size.width}x${size.height}.png`);
+    await page.screenshot({ path: shot });
+    const png = decodePng(fs.readFileSync(shot));
+    assert.deepEqual(barsAtEdges(png), [], `bars beside the game at ${size.width}x${size.height}`);
+    assert.deepEqual(page.problems, []);
+    await phone.close();
+  }
+});
+
+test("with a notch and rounded corners the menu's buttons stay inside the safe area", async () => {
+  // A deep notch (and a status bar over the page), so that it reaches the top row of buttons.
+  const INSETS = { top: 120, right: 0, bottom: 34, left: 0 };
+  const place = async (insets) => {
+    const phone = await browser.newContext(PHONE);
+    const page = await phone.newPage();
+    if (insets) {
+      const cdp = await phone.newCDPSession(page);
+      await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: {
+        top: insets.top, topMax: insets.top, right: insets.right, rightMax: insets.right,
+        bottom: insets.bottom, bottomMax: insets.bottom, left: insets.left, leftMax: insets.left } });
+    }
+    await page.goto(address);
+    await waitForMenu(page);
+    await menuAtRest(page);
+    const buttons = await page.evaluate(() => skyloop.pressables('MenuPage'));
+    if (insets) await page.screenshot({ path: path.join(OUT, 'menu-safe-area.png') });
+    const seen = await page.evaluate(() => getComputedStyle(document.getElementById('safe-area')).paddingTop);
+    await phone.close();
+    return { buttons, seen };
+  };
+  const plain = await place(null);
+  const notched = await place(INSETS);
+  assert.equal(notched.seen, `${INSETS.top}px`, 'the page sees the emulated insets');
+  assert.ok(notched.buttons.length >= 2, `buttons on the menu: ${JSON.stringify(notched.buttons)}`);
+  const { width, height } = PHONE.viewport;
+  for (const b of notched.buttons) {
+    const inside = b.x >= INSETS.left - 0.5 && b.y >= INSETS.top - 0.5 &&
+      b.x + b.w <= width - INSETS.right + 0.5 && b.y + b.h <= height - INSETS.bottom + 0.5;
+    assert.ok(inside, `${b.path} lies under the notch or the corners: ${JSON.stringify(b)}`);
+  }
+  // Without insets the top row sits where the notch would be: the insets moved it.
+  const top = (list) => Math.min(...list.map((b) => b.y));
+  assert.ok(top(plain.buttons) < INSETS.top, `no button near the top edge to move: ${JSON.stringify(plain.buttons)}`);
+});
+
+// A server of our own for one test, which the test may stop (the network
+// gone) or point at another build.
+async function ownServer(root) {
+  const { startServer } = await import(path.join(__dirname, '..', 'serve.mjs'));
+  const roots = [root];
+  const { server, address: own } = await startServer({ port: 0, roots });
+  const stop = () => new Promise((resolve) => { server.closeAllConnections(); server.close(resolve); });
+  return { roots, address: own, stop };
+}
+
+// A copy of the build, to change without touching the one under test.
+function copySite(name) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), `skyloop-site-${name}-`));
+  fs.cpSync(SITE, dir, { recursive: true });
+  return dir;
+}
+
+async function keptForOffline(page) {
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+  return page.evaluate(async () => (await caches.keys()).filter((k) => k.startsWith('skyloop-')));
+}
+
+// Messages a browser writes when the host is gone: not the game's.
+const offlineNoise = (problems) => problems.filter((p) => !/ServiceWorker|Failed to load resource|net::ERR/.test(p));
+
+test('after one visit the game starts and plays with the network off', async () => {
+  const site = copySite('offline');
+  const host = await ownServer(site);
+  const phone = await browser.newContext(PHONE);
+  try {
+    const page = await openPage(phone, '', host.address);
+    await waitForMenu(page);
+    assert.equal((await keptForOffline(page)).length, 1, 'one copy of the game is kept');
+    await host.stop();
+    await phone.setOffline(true);
+    await page.reload();
+    await waitForMenu(page);
+    const failed = await page.evaluate(() => fetch('nothing-here.txt').then(() => 'answered', () => 'failed'));
+    assert.equal(failed, 'failed', 'the network is really gone');
+    await tapWidget(page, PLAY);
+    await waitForEvent(page, 'NewGame');
+    await playThroughHoops(page, 1, 60000);
+    await page.screenshot({ path: path.join(OUT, 'offline-run.png') });
+    assert.deepEqual(offlineNoise(page.problems), []);
+  } finally {
+    await phone.close();
+    fs.rmSync(site, { recursive: true, force: true });
+  }
+});
+
+test('the page is installable: a valid manifest, its icons and a service worker', async () => {
+  // A browser of its own with a profile on disk: Chromium offers no install in a private window.
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'skyloop-profile-'));
+  const args = ['--enable-unsafe-swiftshader'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const phone = await chromium.launchPersistentContext(profile,
+    { ...PHONE, executablePath: process.env.SKYLOOP_CHROMIUM || '/usr/bin/chromium', args });
+  const page = await openPage(phone);
+  await waitForMenu(page);
+  await keptForOffline(page);
+  const cdp = await phone.newCDPSession(page);
+  const manifest = await cdp.send('Page.getAppManifest');
+  assert.deepEqual(manifest.errors, [], 'the manifest reads without errors');
+  const app = JSON.parse(manifest.data);
+  assert.equal(app.display, 'standalone');
+  assert.equal(app.orientation, 'portrait');
+  for (const icon of app.icons) {
+    const png = decodePng(fs.readFileSync(path.join(SITE, icon.src)));
+    assert.equal(`${png.width}x${png.height}`, icon.sizes, `${icon.src} is the size the manifest says`);
+  }
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  assert.deepEqual(installabilityErrors, [], 'Chromium would offer to install the game');
+  await phone.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+});
+
+test('a new build replaces the old one, online and offline, and keeps the saves', async () => {
+  const a = copySite('a'), b = copySite('b');
+  // Build B: the same game with one file changed, and its own service worker.
+  const page_b = path.join(b, 'index.html');
+  fs.writeFileSync(page_b, fs.readFileSync(page_b, 'utf8').replace('<title>', '<meta name="skyloop-build" content="B">\n<title>'));
+  const { writeServiceWorker } = await import(path.join(__dirname, '..', 'site.mjs'));
+  const versionB = writeServiceWorker(b);
+  const host = await ownServer(a);
+  const phone = await browser.newContext(PHONE);
+  const build = (page) => page.evaluate(() => document.querySelector('meta[name="skyloop-build"]')?.content || 'A');
+  try {
+    const page = await openPage(phone, '', host.address);
+    await waitForMenu(page);
+    const kept = await keptForOffline(page);
+    assert.equal(kept.length, 1);
+    assert.notEqual(kept[0], `skyloop-${versionB}`);
+    // A best score from playing build A (written as the game writes it).
+    await page.evaluate(() => new Promise((resolve, reject) => {
+      const open = indexedDB.open('skyloop');
+      open.onsuccess = () => {
+        const tx = open.result.transaction('entries', 'readwrite');
+        tx.objectStore('entries').put({ t: 1, v: 37 }, 'Best Score');
+        tx.oncomplete = () => resolve();
+        tx.onerror = () => reject(tx.error);
+      };
+      open.onerror = () => reject(open.error);
+    }));
+
+    host.roots[0] = b;  // the host now has build B
+    await page.reload();
+    await waitForMenu(page);
+    assert.equal(await build(page), 'B', 'online, the new build runs at once');
+    assert.equal(await page.evaluate(() => skyloop.storedInt('Best Score', -1)), 37);
+    // The browser looks for a new service worker on its own schedule; ask
+    // now, as it would on a later visit.
+    await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+    let copies = [];
+    for (let i = 0; i < 200; ++i) {
+      copies = await page.evaluate(async () => (await caches.keys()).filter((k) => k.startsWith('skyloop-')));
+      if (copies.length === 1 && copies[0] === `skyloop-${versionB}`) break;
+      await page.waitForTimeout(100);
+    }
+    assert.deepEqual(copies, [`skyloop-${versionB}`], 'the kept copy is build B, and only B');
+
+    await host.stop();
+    await phone.setOffline(true);
+    await page.reload();
+    await waitForMenu(page);
+    assert.equal(await build(page), 'B', 'offline, the kept build B runs');
+    assert.equal(await page.evaluate(() => skyloop.storedInt('Best Score', -1)), 37, 'the saves are untouched');
+    assert.deepEqual(offlineNoise(page.problems), []);
+  } finally {
+    await phone.close();
+    fs.rmSync(a, { recursive: true, force: true });
+    fs.rmSync(b, { recursive: true, force: true });
+  }
 });
 
 // The same inputs in the browser (headless=1: fixed 1/60 s frames, no

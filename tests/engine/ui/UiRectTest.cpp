@@ -139,3 +139,26 @@ TEST_F(UiRectTest, CornersRunFromBottomLeftClockwiseInWindowPixels) {
 }
 
 }  // namespace
+
+// A phone's notch and rounded corners: widgets anchored to the window's edges
+// keep inside the safe area, and without insets nothing moves.
+TEST_F(UiRectTest, EdgeAnchoredWidgetsKeepInsideTheSafeArea) {
+    Screen::SetSize(1080, 2400);
+    Canvas& canvas = uitest::MakeCanvas("Canvas");
+    GameObject* corner = uitest::MakeWidget(&canvas.gameObject(), "TopRight", {-10, -10}, {100, 100});
+    auto* rect = corner->GetComponent<UiRect>();
+    rect->SetAnchors({1, 1}, {1, 1});
+    rect->pivot = {1, 1};
+    GameObject* fill = uitest::MakeFullPanel(&canvas.gameObject(), "Fill");
+    float k = canvas.scaleFactor();
+
+    Rect before = rect->ScreenRect();
+    ExpectRect(before, {1080 - 110 * k, 10 * k, 100 * k, 100 * k});
+
+    Screen::SetSafeInsets({30, 120, 40, 90});
+    ExpectRect(rect->ScreenRect(), {1080 - 40 - 110 * k, 120 + 10 * k, 100 * k, 100 * k});
+    ExpectRect(fill->GetComponent<UiRect>()->ScreenRect(), {30, 120, 1080 - 70, 2400 - 210});
+
+    Screen::SetSafeInsets({-5, 0, 0, 0});  // nonsense from a page reads as none
+    ExpectRect(rect->ScreenRect(), before);
+}
