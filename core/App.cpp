@@ -4,6 +4,7 @@
 
 #include "core/Challenge.h"
 #include "core/Data.h"
+#include "core/LanguageFonts.h"
 #include "core/Translator.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -71,6 +72,7 @@ engine::Routine App::LoadGameSceneAtEndOfFrame() {
 
 void App::Setup() {
     Translator::Load();
+    LoadLanguageFonts();
     if (!setUp.makeSystemObjects) throw std::logic_error("App: no set-up was registered");
     setUp.makeSystemObjects();
 }

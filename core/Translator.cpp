@@ -61,9 +61,19 @@ void Translator::Load() {
     LoadFrom(engine::Resources::LoadText("language"), engine::SystemInfo::Language());
 }
 
+std::string Translator::AllTranslations() {
+    std::string all;
+    for (const auto& [base, translation] : traductions) all += translation + "\n";
+    return all;
+}
+
 void Translator::LoadFrom(const std::string& xmlText, const std::string& language) {
     static bool hooked = [] {
-        engine::Runtime::OnShutdown([] { traductions.clear(); loaded = false; });
+        engine::Runtime::OnShutdown([] {
+            traductions.clear();
+            loaded = false;
+            Translator::language.clear();
+        });
         return true;
     }();
     (void)hooked;
@@ -77,6 +87,7 @@ void Translator::LoadFrom(const std::string& xmlText, const std::string& languag
             break;
         }
     }
+    Translator::language = language;
     loaded = true;
 }
 

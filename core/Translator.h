@@ -16,10 +16,14 @@ public:
     static std::vector<std::string> LanguagesIn(const std::string& xmlText);
     static bool IsLoaded() { return loaded; }
     static size_t Count() { return traductions.size(); }
+    // The language of the table, and every translation in it, one a line.
+    static const std::string& Language() { return language; }
+    static std::string AllTranslations();
 
 private:
     static inline std::map<std::string, std::string> traductions;
     static inline bool loaded = false;
+    static inline std::string language;
 };
 
 // Lower-cases ASCII letters; the base texts are English.

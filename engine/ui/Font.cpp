@@ -74,7 +74,7 @@ struct Font::Impl {
     }
 };
 
-Font& Font::Get(FontStyle style) {
+Font& Font::Instance(FontStyle style) {
     static Font regular(DefaultFaces(FontStyle::Regular));
     static Font bold(DefaultFaces(FontStyle::Bold));
     static bool hooked = false;
@@ -92,7 +92,11 @@ Font& Font::Get(FontStyle style) {
             }
         });
     }
-    Font& font = style == FontStyle::Bold ? bold : regular;
+    return style == FontStyle::Bold ? bold : regular;
+}
+
+Font& Font::Get(FontStyle style) {
+    Font& font = Instance(style);
     if (!font.impl_->triedLoading) font.Load();
     return font;
 }
@@ -104,8 +108,7 @@ void Font::SetDirectory(std::string directory) {
 const std::string& Font::directory() { return Directory(); }
 
 void Font::UseFaces(FontStyle style, std::vector<FontFace> faces) {
-    Font& font = Get(style);
-    font.Reset(std::move(faces));
+    Instance(style).Reset(std::move(faces));
 }
 
 void Font::UploadAtlases() {

@@ -81,6 +81,7 @@ public:
 
 private:
     explicit Font(std::vector<FontFace> faces);
+    static Font& Instance(FontStyle style);  // without reading its files
     void Load();
     void Reset(std::vector<FontFace> faces);
     void Upload();
