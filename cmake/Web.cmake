@@ -7,8 +7,9 @@
 #   - GL is WebGL 2, which the toolchain links by itself;
 #   - saves go to the browser's IndexedDB (engine/store/BrowserStore), so
 #     SQLite is not linked;
-#   - the resources and the two fonts are packed into skyloop.data and read
-#     from the same paths as on desktop;
+#   - the resources and the interface fonts as the build cut them (see
+#     resources/fonts.xml) are packed into skyloop.data, under /resources
+#     and /fonts;
 #   - the program is app/WebMain.cpp, and the page around it comes from web/.
 
 # The game throws and catches (content errors, the store); the toolchain's
@@ -52,14 +53,9 @@ function(skyloop_add_web_page)
   target_link_libraries(skyloop PRIVATE skyloop_app)
   set_target_properties(skyloop PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${site})
 
-  set(fonts /usr/share/fonts/truetype/dejavu)
-  foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
-    if(NOT EXISTS ${fonts}/${font})
-      message(FATAL_ERROR "${fonts}/${font} is missing: install fonts-dejavu-core")
-    endif()
-  endforeach()
   file(GLOB_RECURSE resources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*)
-  set_property(TARGET skyloop PROPERTY LINK_DEPENDS ${web}/store.js ${resources})
+  add_dependencies(skyloop skyloop_fonts)
+  set_property(TARGET skyloop PROPERTY LINK_DEPENDS ${web}/store.js ${resources} ${SKYLOOP_CUT_FONTS}/manifest.txt)
 
   file(WRITE ${CMAKE_BINARY_DIR}/sdl-js-functions.txt [[$autoResumeAudioContext
 $dynCall
@@ -75,8 +71,7 @@ $dynCall
     "SHELL:--pre-js ${web}/store.js"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources@/resources"
     "SHELL:--exclude-file '*.md'"
-    "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
-    "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")
+    "SHELL:--preload-file ${SKYLOOP_CUT_FONTS}@/fonts")
 
   foreach(file index.html page.js manifest.webmanifest)
     configure_file(${web}/${file} ${site}/${file} COPYONLY)

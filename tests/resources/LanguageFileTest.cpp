@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "engine/Resources.h"
+#include "engine/Runtime.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/InterfaceFonts.h"
 #include "engine/Xml.h"
 
 namespace {
 
-const std::vector<std::string> LANGUAGES = {"french",     "german",  "spanish", "italian", "portuguese",
-                                            "russian",    "dutch",   "polish",  "turkish"};
+const std::vector<std::string> LANGUAGES = {"french", "german", "spanish",  "italian", "portuguese",        "russian",
+                                            "dutch",  "polish", "turkish",  "japanese", "korean", "chinesesimplified"};
 
 std::string Lower(std::string text) {
     for (char& c : text)
@@ -45,11 +48,6 @@ std::vector<uint32_t> CodePoints(const std::string& text) {
         i += ok ? extra + 1 : 1;
     }
     return out;
-}
-
-// The glyphs the interface font carries: ASCII, Latin-1, Latin Extended-A, Cyrillic.
-bool HasGlyph(uint32_t cp) {
-    return (cp >= 0x20 && cp <= 0x7E) || (cp >= 0xA0 && cp <= 0x17F) || (cp >= 0x400 && cp <= 0x4FF);
 }
 
 bool IsLowerLetter(uint32_t c) {
@@ -182,13 +180,25 @@ TEST_F(LanguageFile, UpperCaseTextsStayUpperCase) {
     }
 }
 
-TEST_F(LanguageFile, EveryCharacterHasAGlyphInTheInterfaceFont) {
-    for (const auto& e : entries) {
-        std::vector<std::string> texts{e.value};
-        for (const auto& [lang, t] : e.translations) texts.push_back(t);
-        for (const auto& t : texts)
-            for (uint32_t cp : CodePoints(t))
-                EXPECT_TRUE(HasGlyph(cp)) << "U+" << std::hex << cp << " in \"" << t << "\"";
+// In the fonts the build cut for these very texts, both styles.
+TEST_F(LanguageFile, EveryCharacterHasAGlyphInTheCutFontsOfItsLanguage) {
+    std::vector<std::string> languages = LANGUAGES;
+    languages.push_back("english");
+    for (const std::string& lang : languages) {
+        engine::Runtime runtime;  // the fonts return to their defaults after it
+        engine::InterfaceFonts::Use(lang);
+        ASSERT_TRUE(engine::InterfaceFonts::UsingCutFaces()) << "the build's fonts were not made from these texts";
+        for (const auto& e : entries) {
+            auto it = e.translations.find(lang);
+            const std::string& t = it == e.translations.end() ? e.value : it->second;
+            for (uint32_t cp : CodePoints(t)) {
+                ASSERT_NE(cp, 0xFFFDu) << "broken UTF-8 in \"" << t << "\"";
+                if (cp == '\n' || cp == ' ') continue;
+                for (engine::FontStyle style : {engine::FontStyle::Regular, engine::FontStyle::Bold})
+                    EXPECT_TRUE(engine::Font::Get(style).HasGlyph(char32_t(cp)))
+                        << lang << ": U+" << std::hex << cp << " in \"" << t << "\"";
+            }
+        }
     }
 }
 
