@@ -1,14 +1,11 @@
 #include "scenes/SkinsPagesScene.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
+#include "core/ProgressionBar.h"
 #include "core/SubpageButton.h"
-#include "core/TextTraduction.h"
 #include "engine/GameObject.h"
-#include "engine/image/Image.h"
-#include "engine/render/Textures.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiGroup.h"
 #include "engine/ui/UiImage.h"
@@ -16,6 +13,7 @@
 #include "engine/ui/UiText.h"
 #include "records/GameCenterButton.h"
 #include "scenes/Art.h"
+#include "scenes/Widgets.h"
 #include "skins/Skin.h"
 #include "skins/SkinCatalogue.h"
 #include "skins/SkinHowToUnlockPage.h"
@@ -25,7 +23,6 @@
 #include "skins/SkinsPage.h"
 #include "ui/MainMenuPage.h"
 #include "ui/MenuPage.h"
-#include "core/ProgressionBar.h"
 #include "ui/SkinsMenuButton.h"
 
 using engine::Color;
@@ -34,11 +31,10 @@ using engine::UiImage;
 using engine::UiRect;
 using engine::UiText;
 using engine::Vec2;
+using namespace widgets;
 
 namespace {
 
-constexpr Color WHITE{1, 1, 1, 1};
-constexpr Color INK{0.09f, 0.18f, 0.33f, 1};
 constexpr Color CARD{0.97f, 0.98f, 1, 1};
 constexpr Color SHADE{0.03f, 0.06f, 0.14f, 0.62f};
 constexpr Color PANEL_BACK{0.88f, 0.93f, 0.99f, 0.96f};
@@ -47,45 +43,6 @@ constexpr Color CLOSE_COLOR{0.55f, 0.6f, 0.7f, 1};
 constexpr Color ACTION_COLOR{1.0f, 0.52f, 0.12f, 1};
 constexpr Color SHARE_COLOR{0.2f, 0.62f, 0.95f, 1};
 constexpr Color CHECK_GREEN{0.25f, 0.75f, 0.3f, 1};
-
-GameObject* Widget(const std::string& name, GameObject* parent, Vec2 position, Vec2 size) {
-    GameObject* o = GameObject::Create(name, parent);
-    auto& rect = o->AddComponent<UiRect>();
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return o;
-}
-
-GameObject* FullScreen(const std::string& name, GameObject* parent) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->AddComponent<UiRect>().Stretch();
-    o->AddComponent<engine::UiGroup>();
-    return o;
-}
-
-// A white rounded rectangle of exactly this many canvas units, for tinting.
-engine::Sprite RoundedPanel(int width, int height, float radius) {
-    std::string name = "uiPanel" + std::to_string(width) + "x" + std::to_string(height);
-    engine::TextureId id = engine::Textures::Find(name);
-    if (!id) {
-        engine::Image image(width, height);
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                float px = std::fabs(x + 0.5f - width / 2.0f) - (width / 2.0f - radius);
-                float py = std::fabs(y + 0.5f - height / 2.0f) - (height / 2.0f - radius);
-                float outside = std::hypot(std::max(px, 0.0f), std::max(py, 0.0f)) +
-                                std::min(std::max(px, py), 0.0f) - radius;
-                uint8_t* p = image.Pixel(x, y);
-                p[0] = p[1] = p[2] = 255;
-                p[3] = uint8_t(std::lround(255 * engine::Clamp01(0.5f - outside)));
-            }
-        }
-        id = engine::Textures::Add(name, std::move(image));
-    }
-    engine::Sprite sprite = engine::Sprite::FromTexture(id);
-    sprite.name = name;
-    return sprite;
-}
 
 UiImage& Panel(GameObject* o, Vec2 size, float radius, Color color, bool catchesPresses = false) {
     auto& image = o->AddComponent<UiImage>();
@@ -104,22 +61,12 @@ UiImage& Picture(GameObject* o, const engine::Sprite& sprite, Color color = WHIT
     return image;
 }
 
-UiImage& Picture(GameObject* o, const char* picture, Color color = WHITE) {
-    return Picture(o, art::SpriteOf(picture, 1), color);
-}
+UiImage& Picture(GameObject* o, const char* picture, Color color = WHITE) { return Icon(o, picture, color); }
 
-UiText& Label(GameObject* o, const std::string& text, float size, Color color, bool translated = true,
-              bool caps = false) {
-    auto& t = o->AddComponent<UiText>();
-    t.text = text;
-    t.fontSize = size;
-    t.fontStyle = engine::FontStyle::Bold;
-    t.alignment = engine::TextAlignment::MiddleCenter;
-    t.color = color;
-    t.raycastTarget = false;
-    t.minFontSize = size * 0.55f;  // a longer translation shrinks before it wraps
-    if (translated) o->AddComponent<TextTraduction>().caps = caps;
-    return t;
+// A fixed text, translated, or a text the page fills in.
+UiText& Caption(GameObject* o, const std::string& text, float size, Color color, bool translated = true,
+                bool caps = false) {
+    return translated ? Label(o, text, size, color, caps) : Text(o, text, size, color);
 }
 
 // A rounded button with a translated label.
@@ -128,7 +75,7 @@ engine::UiButton& Button(const std::string& name, GameObject* parent, Vec2 at, V
     GameObject* o = Widget(name, parent, at, size);
     Panel(o, size, size.y / 2, color, true);
     auto& button = o->AddComponent<engine::UiButton>();
-    Label(Widget("Label", o, {0, 0}, {size.x - 40, size.y - 20}), label, 58, WHITE, true, true);
+    Caption(Widget("Label", o, {0, 0}, {size.x - 40, size.y - 20}), label, 58, WHITE, true, true);
     return button;
 }
 
@@ -192,7 +139,7 @@ ProgressionBar& BuildBar(GameObject* parent, Vec2 at, Vec2 size) {
     GameObject* fill = Widget("Fill", bar, {0, 0}, size);
     auto& fillImage = Panel(fill, size, size.y / 2, WHITE);
     GameObject* label = Widget("Amount", bar, {0, 0}, size);
-    auto& amount = Label(label, "", 40, INK, false);
+    auto& amount = Caption(label, "", 40, INK, false);
     auto& progression = bar->AddComponent<ProgressionBar>();
     progression.fill = &fillImage;
     progression.amount = &amount;
@@ -204,7 +151,7 @@ void BuildSkinsPage(GameObject* menu, const std::vector<SkinEntry>& catalogue) {
     GameObject* back = Widget("Background", o, {0, 0}, {1080, 1920});
     back->GetComponent<UiRect>()->Stretch();
     back->AddComponent<UiImage>().color = PANEL_BACK;  // catches presses: nothing behind reacts
-    Label(Widget("Title", o, {60, 830}, {560, 130}), "SKINS", 100, INK, true, true);
+    Caption(Widget("Title", o, {60, 830}, {560, 130}), "SKINS", 100, INK, true, true);
     engine::UiButton& close = Button("Back", o, {-375, 830}, {270, 110}, CLOSE_COLOR, "BACK");
     auto& page = o->AddComponent<SkinsPage>();
     page.progressionBar = &BuildBar(o, {0, 700}, {820, 70});
@@ -215,11 +162,11 @@ void BuildSkinsPage(GameObject* menu, const std::vector<SkinEntry>& catalogue) {
         GameObject* tab = Widget(std::string(TAB_LABELS[k]) + "Tab", o, {-390.0f + 260 * k, 580}, {250, 110});
         tab->AddComponent<UiImage>().color = Color(1, 1, 1, 0.01f);  // the whole tab takes presses
         tab->AddComponent<engine::UiButton>();
-        auto& text = Label(Widget("Label", tab, {0, 6}, {250, 80}), TAB_LABELS[k], 50, {0, 0, 0, 1}, true, true);
+        auto& text = Caption(Widget("Label", tab, {0, 6}, {250, 80}), TAB_LABELS[k], 50, {0, 0, 0, 1}, true, true);
         auto& underline = Panel(Widget("Underline", tab, {0, -44}, {200, 12}), {200, 12}, 6, {0, 0.5f, 1, 1});
         GameObject* pinObject = Widget("Pin", tab, {108, 44}, {72, 72});
         auto& pin = Picture(pinObject, "iconPin");
-        auto& count = Label(Widget("Count", pinObject, {0, 2}, {72, 60}), "", 40, WHITE, false);
+        auto& count = Caption(Widget("Count", pinObject, {0, 2}, {72, 60}), "", 40, WHITE, false);
         auto& button = tab->AddComponent<SubpageButton>();
         button.parentPage = o;
         button.subpageName = LISTS[k].subpage;
@@ -297,7 +244,7 @@ GameObject* Card(GameObject* page, Vec2 size) {
 void BuildHowToUnlockPage(GameObject* menu) {
     GameObject* o = FullScreen("SkinHowToUnlockPage", menu);
     GameObject* card = Card(o, {920, 1180});
-    Label(Widget("Title", card, {0, 480}, {840, 110}), "HOW TO UNLOCK", 70, INK, true, true);
+    Caption(Widget("Title", card, {0, 480}, {840, 110}), "HOW TO UNLOCK", 70, INK, true, true);
     Pictures pictures = BuildPictures(card, {0, 190});
     auto& page = o->AddComponent<SkinHowToUnlockPage>();
     page.ballSkinIcon = pictures.ball;
@@ -306,8 +253,8 @@ void BuildHowToUnlockPage(GameObject* menu) {
     page.ballMystery = &Picture(Widget("BallMystery", card, {0, 190}, {300, 300}), "iconQuestion", INK);
     page.wingMystery = &Picture(Widget("WingMystery", card, {0, 190}, {300, 300}), "iconQuestion", INK);
     page.hoopMystery = &Picture(Widget("HoopMystery", card, {0, 190}, {300, 300}), "iconQuestion", INK);
-    page.skinDescription = &Label(Widget("Description", card, {0, -90}, {800, 190}), "", 56, INK, false);
-    page.skinProgression = &Label(Widget("Progression", card, {0, -230}, {800, 90}), "", 60, ACTION_COLOR, false);
+    page.skinDescription = &Caption(Widget("Description", card, {0, -90}, {800, 190}), "", 56, INK, false);
+    page.skinProgression = &Caption(Widget("Progression", card, {0, -230}, {800, 90}), "", 60, ACTION_COLOR, false);
     auto group = [&](const char* name) {
         GameObject* g = Widget(name, card, {0, -420}, {880, 160});
         return &g->AddComponent<engine::UiGroup>();
@@ -333,13 +280,13 @@ void BuildHowToUnlockPage(GameObject* menu) {
 void BuildUnlockedPage(GameObject* menu) {
     GameObject* o = FullScreen("SkinUnlockedPage", menu);
     GameObject* card = Card(o, {920, 1100});
-    Label(Widget("Title", card, {0, 440}, {840, 120}), "NEW SKIN!", 84, ACTION_COLOR, true, true);
+    Caption(Widget("Title", card, {0, 440}, {840, 120}), "NEW SKIN!", 84, ACTION_COLOR, true, true);
     Pictures pictures = BuildPictures(card, {0, 160});
     auto& page = o->AddComponent<SkinUnlockedPage>();
     page.ballSkin = pictures.ball;
     page.wingSkin = pictures.wing;
     page.hoopSkin = pictures.hoop;
-    page.skinDescription = &Label(Widget("Description", card, {0, -160}, {800, 190}), "", 56, INK, false);
+    page.skinDescription = &Caption(Widget("Description", card, {0, -160}, {800, 190}), "", 56, INK, false);
     Button("Ok", card, {-210, -400}, {380, 140}, CHECK_GREEN, "OK").onClick.AddListener([] {
         if (SkinUnlockedPage::i) SkinUnlockedPage::i->Hide();
     });
@@ -354,14 +301,14 @@ void BuildSkinsMenuButton(GameObject* mainMenu) {
     Panel(o, size, 50, SHARE_COLOR, true);
     auto& button = o->AddComponent<engine::UiButton>();
     Picture(Widget("Icon", o, {0, 28}, {130, 130}), "iconSkins");
-    Label(Widget("Label", o, {0, -56}, {300, 60}), "SKINS", 46, WHITE, true, true);
+    Caption(Widget("Label", o, {0, -56}, {300, 60}), "SKINS", 46, WHITE, true, true);
     GameObject* track = Widget("Bar", o, {0, -98}, {250, 18});
     Panel(track, {250, 18}, 9, {1, 1, 1, 0.35f});
     auto& fill = Panel(Widget("Fill", track, {0, 0}, {250, 18}), {250, 18}, 9, WHITE);
     fill.fillMethod = engine::FillMethod::Horizontal;
     GameObject* pinObject = Widget("Pin", o, {150, 100}, {90, 90});
     auto& pin = Picture(pinObject, "iconPin");
-    auto& count = Label(Widget("Count", pinObject, {0, 2}, {90, 70}), "", 48, WHITE, false);
+    auto& count = Caption(Widget("Count", pinObject, {0, 2}, {90, 70}), "", 48, WHITE, false);
     auto& skins = o->AddComponent<SkinsMenuButton>();
     skins.progressionBar = &fill;
     skins.newCountPin = &pin;

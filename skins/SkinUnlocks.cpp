@@ -264,24 +264,13 @@ void SkinUnlocks::CheckDayStreak() {
 
 // ---- challenges ------------------------------------------------------------
 
-int SkinUnlocks::CompletedChallenges() {
-    int n = 0;
-    for (const auto& [name, challenge] : Challenge::Enumerate()) n += challenge->complete;
-    return n;
-}
+int SkinUnlocks::CompletedChallenges() { return Challenge::GetCompleteAmount(); }
 
-int SkinUnlocks::MirrorCompletedChallenges() {
-    int n = 0;
-    for (const auto& [name, challenge] : Challenge::Enumerate()) n += challenge->mirrorComplete;
-    return n;
-}
+int SkinUnlocks::MirrorCompletedChallenges() { return Challenge::GetMirrorCompleteAmount(); }
 
 std::string SkinUnlocks::ChallengeId(const Challenge& challenge) {
-    // Challenges are named "Challenge 19": the rules know them by the number.
-    const std::string name = challenge.Name();
-    size_t start = name.size();
-    while (start > 0 && std::isdigit(static_cast<unsigned char>(name[start - 1]))) --start;
-    return start < name.size() ? name.substr(start) : name;
+    // A level's object is named by its number ("19"); its registry name is "Challenge 19".
+    return challenge.gameObject().name;
 }
 
 void SkinUnlocks::CheckCompletedChallenges(int completed, bool alreadyHadIt) {

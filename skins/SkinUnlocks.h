@@ -66,7 +66,7 @@ public:
     // Challenges completed in the normal and the mirrored list.
     static int CompletedChallenges();
     static int MirrorCompletedChallenges();
-    // The id the rules know a challenge by: its number as text ("19").
+    // The id the rules know a challenge by: its object's name, its number as text ("19").
     static std::string ChallengeId(const Challenge& challenge);
     // The day of the year (1-366) of the game's local clock.
     static int Today();

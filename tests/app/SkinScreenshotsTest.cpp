@@ -117,6 +117,24 @@ TEST_F(SkinScreenshots, TheUnlockedPageAtLaunch) {
     EXPECT_GT(p.Share(200, 320, 340, 460, [](int r, int g, int b) { return r > 200 && g > 170 && b < 110; }), 0.3f);
 }
 
+TEST_F(SkinScreenshots, SharingANewSkinLeavesItsPictureAndMessage) {
+    Seed({}, {{"Skins played", "a|b|c|d|e|f|g|h|i|j|k|l"}});
+    Shoot("unlocked-shared", "20 click MenuPage/SkinUnlockedPage/Card/Share\n", 40);
+    std::string message;
+    int pictures = 0;
+    for (const auto& entry : fs::directory_iterator(dir / "shares")) {
+        if (entry.path().extension() == ".png") ++pictures;
+        if (entry.path().extension() == ".txt") {
+            std::ifstream in(entry.path());
+            message.assign(std::istreambuf_iterator<char>(in), {});
+        }
+    }
+    EXPECT_EQ(pictures, 1);
+    EXPECT_NE(message.find("Skyloop"), std::string::npos);
+    EXPECT_NE(message.find("Hey! I just unlocked this new skin on Skyloop! Try to get it, too!"), std::string::npos)
+        << message;
+}
+
 TEST_F(SkinScreenshots, ASelectedBallDressesTheNextRun) {
     Seed({{"green state", 2}});
     // The ball waits at the left of the view for the first tap.

@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/LocalTime.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UiGroup.h"
 #include "engine/ui/UiImage.h"
@@ -145,6 +146,9 @@ TEST_F(SkinsScenario, SelectingABallDressesTheBallAndTheMenuAndTheNextRun) {
     EXPECT_FALSE(Drawn(LISTS + "BallsSubpage/normal/Check"));
     EXPECT_EQ(BodyPicture(), "skins/green");
     EXPECT_EQ(LogoPicture(), "skins/green");
+    // The best-score celebration throws little balls of the same skin.
+    EXPECT_EQ(GameObject::Find("Main Camera/BestScoreParticles/Balls")->GetComponent<engine::ParticleSystem>()->textureName,
+              "skins/green");
     // A hoop skin reaches the hoops of the next run, laid out after the choice.
     Press("MenuPage/SkinsPage/HOOPSTab");
     Press(LISTS + "HoopsSubpage/hoopOrangeBack");
