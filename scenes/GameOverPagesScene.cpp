@@ -252,9 +252,8 @@ void BuildBestScoreAnimation(GameObject* canvas) {
     const Burst bursts[] = {
         {"Left", {-3.2f, -5.6f}, {1, 0.8f, 0.2f, 1}, {1, 0.45f, 0.2f, 1}},
         {"Right", {3.2f, -5.6f}, {0.3f, 0.9f, 1, 1}, {0.4f, 1, 0.5f, 1}},
-        {"Middle", {0, -4.8f}, {1, 0.45f, 0.8f, 1}, {0.75f, 0.5f, 1, 1}},
-        // A shower of little balls in the player's ball skin.
-        {"Balls", {0, -6.2f}, WHITE, WHITE},
+        // In the middle, a shower of little balls in the player's ball skin.
+        {"Middle", {0, -4.8f}, WHITE, WHITE},
     };
     for (const Burst& b : bursts) {
         GameObject* o = GameObject::Create(b.name, holder);
@@ -276,7 +275,7 @@ void BuildBestScoreAnimation(GameObject* canvas) {
         p.SetColorOverLifetime(WHITE, {1, 1, 1, 0});
         p.textureName = "spark";
         p.sortingOrder = layout::ORDER_GROUND + 10;
-        if (std::string(b.name) == "Balls") {
+        if (std::string(b.name) == "Middle") {
             p.textureName = "ball";
             p.bursts = {{0, 14}};
             auto& skin = o->AddComponent<SkinSprite>();

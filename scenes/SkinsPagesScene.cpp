@@ -75,7 +75,7 @@ engine::UiButton& Button(const std::string& name, GameObject* parent, Vec2 at, V
     GameObject* o = Widget(name, parent, at, size);
     Panel(o, size, size.y / 2, color, true);
     auto& button = o->AddComponent<engine::UiButton>();
-    Caption(Widget("Label", o, {0, 0}, {size.x - 40, size.y - 20}), label, 58, WHITE, true, true);
+    Caption(Widget("Label", o, {0, 0}, {size.x - 20, size.y - 20}), label, 58, WHITE, true, true);
     return button;
 }
 

@@ -147,7 +147,7 @@ TEST_F(SkinsScenario, SelectingABallDressesTheBallAndTheMenuAndTheNextRun) {
     EXPECT_EQ(BodyPicture(), "skins/green");
     EXPECT_EQ(LogoPicture(), "skins/green");
     // The best-score celebration throws little balls of the same skin.
-    EXPECT_EQ(GameObject::Find("Main Camera/BestScoreParticles/Balls")->GetComponent<engine::ParticleSystem>()->textureName,
+    EXPECT_EQ(GameObject::Find("Main Camera/BestScoreParticles/Middle")->GetComponent<engine::ParticleSystem>()->textureName,
               "skins/green");
     // A hoop skin reaches the hoops of the next run, laid out after the choice.
     Press("MenuPage/SkinsPage/HOOPSTab");
