@@ -4,13 +4,18 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake pkg-config git
+  build-essential cmake pkg-config git ccache
   libsdl2-dev libbox2d-dev libpugixml-dev libsqlite3-dev libstb-dev
   libgl-dev libegl-dev libgles-dev libgl1-mesa-dri
   fonts-dejavu-core fonts-noto-cjk
   python3 python3-fonttools
   libgtest-dev libgmock-dev libbenchmark-dev
 )
+# scripts/test --sanitize and scripts/fuzz: clang with its sanitizer and
+# libFuzzer runtimes, and the symbolizer for readable reports.
+if [[ "${SKYLOOP_SANITIZE_TOOLS:-0}" == "1" ]]; then
+  PACKAGES+=(clang libclang-rt-14-dev llvm)
+fi
 if [[ "${SKYLOOP_WINDOW_TOOLS:-0}" == "1" ]]; then
   PACKAGES+=(xvfb xauth xdotool imagemagick)
 fi
