@@ -1,5 +1,7 @@
 #include "run/Stats.h"
 
+#include "core/Saturating.h"
+
 #include "core/Data.h"
 #include "core/Device.h"
 #include "engine/Time.h"
@@ -40,10 +42,10 @@ void Stats::OnNewGame(Challenge* challenge) {
     swishStreak = highestSwishStreak = nonSwishStreak = highestNonSwishStreak = 0;
     currentTimePlayed = engine::Time::time();
     if (!challenge) {
-        ++gamesPlayed;
+        Increment(gamesPlayed);
         Data::SaveInt("Games Played", gamesPlayed);
     } else {
-        ++challengesPlayed;
+        Increment(challengesPlayed);
         Data::SaveInt("Challenges Played", challengesPlayed);
     }
     secondChanceUsed = false;
@@ -52,24 +54,24 @@ void Stats::OnNewGame(Challenge* challenge) {
 void Stats::OnPassHoop(int32_t swish) {
     const bool isSwish = swish >= 2;
     if (isSwish) {
-        ++multiplicator;
+        Increment(multiplicator);
         Device::Vibrate(Vibration::Heavy, true);
     } else {
         multiplicator = 1;
     }
-    score += multiplicator;
-    ++totalHoopsPassed;
-    ++hoopsPassed;
-    if (!currentChallenge) ++totalHoopsInEndless;
+    score = SaturatingAdd(score, multiplicator);
+    Increment(totalHoopsPassed);
+    Increment(hoopsPassed);
+    if (!currentChallenge) Increment(totalHoopsInEndless);
     if (isSwish) {
         nonSwishStreak = 0;
-        ++totalSwishes;
-        ++swishes;
-        ++swishStreak;
+        Increment(totalSwishes);
+        Increment(swishes);
+        Increment(swishStreak);
         if (swishStreak > highestSwishStreak) highestSwishStreak = swishStreak;
     } else {
         swishStreak = 0;
-        ++nonSwishStreak;
+        Increment(nonSwishStreak);
         if (nonSwishStreak > highestNonSwishStreak) highestNonSwishStreak = nonSwishStreak;
     }
 }
@@ -90,7 +92,7 @@ void Stats::OnGameOver(GameOverType) {
 
 void Stats::OnContinue() {
     currentTimePlayed = engine::Time::time();
-    ++secondChances;
+    Increment(secondChances);
     Data::SaveInt("Second Chances", secondChances);
     secondChanceUsed = true;
 }

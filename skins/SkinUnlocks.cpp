@@ -7,6 +7,7 @@
 #include "core/Challenge.h"
 #include "core/App.h"
 #include "core/Data.h"
+#include "core/Saturating.h"
 #include "engine/GameObject.h"
 #include "engine/LocalTime.h"
 #include "engine/Time.h"
@@ -254,7 +255,7 @@ void SkinUnlocks::CheckDayStreak() {
         Data::SaveInt("Day Streak", 1);
     } else if (d - p == 1) {
         const int s = Data::LoadInt("Day Streak", 1);
-        Data::SaveInt("Day Streak", s + 1);
+        Data::SaveInt("Day Streak", SaturatingAdd(s, 1));
         if (s == 6) UnlockSkin("hypnotic", false);
         if (s == 2) UnlockSkin("hoopCheeseBack", false);
         if (s == 1) UnlockSkin("wingYellow", false);
@@ -466,7 +467,7 @@ void SkinUnlocks::VideoWatched(bool finished) {
         page->Hide();
         UnlockSkin("tennis", false);
     } else {
-        yellowHoopAdsWatched = GetAdsWatchedForYellowHoop() + 1;
+        yellowHoopAdsWatched = SaturatingAdd(GetAdsWatchedForYellowHoop(), 1);
         Data::SaveInt("Ads For Yellow Hoop", yellowHoopAdsWatched);
         if (yellowHoopAdsWatched < YELLOW_HOOP_VIDEOS) {
             if (page) page->Refresh();

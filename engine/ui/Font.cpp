@@ -1,4 +1,5 @@
 #include "engine/ui/Font.h"
+#include "engine/ui/FontCheck.h"
 
 #include <stb/stb_truetype.h>
 
@@ -133,12 +134,23 @@ void Font::Load() {
         Impl::Face loaded;
         std::ifstream in(face.path, std::ios::binary);
         loaded.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        int offset = loaded.data.empty() ? -1 : stbtt_GetFontOffsetForIndex(loaded.data.data(), face.index);
-        if (offset < 0 || !stbtt_InitFont(&loaded.info, loaded.data.data(), offset)) {
-            Log::Error("cannot read the font " + face.path +
-                       (f == 0 ? std::string("; texts will be empty") : "; its characters will be missing"));
+        const std::string consequence = f == 0 ? "; texts will be empty" : "; its characters will be missing";
+        // stb_truetype believes the file: a damaged one is refused before it reads it.
+        FontCheck check = loaded.data.empty() ? FontCheck{"it is empty or cannot be read"} : CheckFont(loaded.data, face.index);
+        if (!check.problem.empty()) {
+            Log::Error("the font " + face.path + " is damaged (" + check.problem + ")" + consequence);
             if (f == 0) return;
             continue;
+        }
+        loaded.data.resize(loaded.data.size() + FONT_PADDING, 0);
+        if (!stbtt_InitFont(&loaded.info, loaded.data.data(), check.offset)) {
+            Log::Error("cannot read the font " + face.path + consequence);
+            if (f == 0) return;
+            continue;
+        }
+        if (check.dropPairKerning) {
+            loaded.info.gpos = 0;
+            Log::Warning("the font " + face.path + " has a damaged kerning table; its letters keep their own widths");
         }
         impl_->faces.push_back(std::move(loaded));  // the info points into the data, whose buffer moves along
     }

@@ -7,6 +7,10 @@
 #include "engine/store/Store.h"
 #include "run/Stats.h"
 
+#include <climits>
+
+#include "core/Saturating.h"
+
 using engine::GameObject;
 
 class StatsTest : public ::testing::Test {
@@ -59,4 +63,25 @@ TEST_F(StatsTest, OldSavesSeedTheEndlessCounterAndStreakRecordOnlyRises) {
     EXPECT_EQ(Data::LoadInt("Best Non Swish Streak", 0), 5);
     EXPECT_EQ(Data::LoadInt("Total Hoops In Endless", 0), 121);
     EXPECT_EQ(Data::LoadInt("Games Played", 0), 1);
+}
+
+// A save whose lifetime counters already stand at the top (an old save, an
+// edited one) keeps them there instead of turning them negative.
+TEST_F(StatsTest, CountersAtTheTopOfTheirRangeStayThere) {
+    const char* counters[] = {"Games Played", "Total Hoops Passed", "Total Hoops In Endless", "Total Swishes",
+                              "Second Chances", "Challenges Played"};
+    for (const char* key : counters) engine::Store::Current().SetInt(key, INT_MAX);
+    Start();
+    Neuron::NewGame(nullptr);
+    for (int swish : {2, 3, 1}) Neuron::PassHoop(swish);
+    Neuron::GameOver(GameOverType::CanContinue);
+    Neuron::Continue();
+    Neuron::GameOver(GameOverType::Fail);
+    for (const char* key : {"Games Played", "Total Hoops Passed", "Total Hoops In Endless", "Total Swishes",
+                            "Second Chances"})
+        EXPECT_EQ(Data::LoadInt(key, 0), INT_MAX) << key;
+    EXPECT_EQ(Stats::i->GetGamesPlayed(), INT_MAX);
+    EXPECT_EQ(SaturatingAdd(INT_MAX - 1, 5), INT_MAX);
+    EXPECT_EQ(SaturatingAdd(INT_MIN + 1, -5), INT_MIN);
+    EXPECT_EQ(SaturatingAdd(40, 2), 42);
 }
