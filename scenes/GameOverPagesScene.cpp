@@ -153,7 +153,7 @@ void BuildScorePage(GameObject* canvas) {
         return &Text(o, "0", 200, color);
     };
     scorePage.scoreShadow = topText("ScoreShadow", 10, {0.1f, 0.2f, 0.4f, 0.3f});
-    scorePage.score = topText("Score", 0, WHITE);
+    scorePage.score = &Edged(*topText("Score", 0, WHITE));
 
     GameObject* cross = GameObject::Create("Cross", page);
     auto& crossRect = cross->AddComponent<UiRect>();
@@ -238,10 +238,22 @@ void BuildBestScoreAnimation(GameObject* canvas) {
     spin.AddClip(turn);
     celebration.newDesignAnim = &spin;
 
-    Picture(Widget("Panel", banner, {0, 0}, {860, 215}), "pill", WHITE);
-    Picture(Widget("StarLeft", banner, {-395, 70}, {150, 150}), "star", GOLD);
-    Picture(Widget("StarRight", banner, {395, 70}, {150, 150}), "star", GOLD);
-    celebration.bestScoreText = &Text(Widget("Text", banner, {0, 0}, {760, 180}), "", 86, PANEL_INK);
+    // The pill and its stars follow the banner's width, which the celebration sets to fit its text.
+    celebration.banner = &rect;
+    GameObject* panel = Widget("Panel", banner, {0, 0}, {860, 215});
+    panel->GetComponent<UiRect>()->Stretch();
+    Picture(panel, "pill", WHITE);
+    for (bool left : {true, false}) {
+        GameObject* star = Widget(left ? "StarLeft" : "StarRight", banner, {left ? 0.0f : 1.0f, 0.5f},
+                                  {left ? 35.0f : -35.0f, 70}, {150, 150});
+        Picture(star, "star", GOLD);
+    }
+    GameObject* text = Widget("Text", banner, {0, 0}, {760, 180});
+    auto& textRect = *text->GetComponent<UiRect>();
+    textRect.SetAnchors({0, 0.5f}, {1, 0.5f});
+    textRect.sizeDelta = {-100, 180};  // inside the pill's round ends
+    celebration.bestScoreText = &Text(text, "", 80, PANEL_INK);
+    celebration.bestScoreText->minFontSize = 60;  // a long language shrinks before it would wrap
 
     // Bursts of confetti around the banner, one after another. They
     // fly in the world, carried by the camera so they are always in view.

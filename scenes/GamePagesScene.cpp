@@ -126,7 +126,10 @@ void BuildGamePage(GameObject& canvas) {
     // The running score sits at the top centre, on its own page.
 
     GameObject* event = Widget("EventText", o, EVENT_TEXT_POSITION, EVENT_TEXT_SIZE);
-    page.eventText = &Text(event, "", 120, WHITE);
+    // Coloured by the chain's length: a white edge and a soft shadow keep every colour on sky and cloud.
+    page.eventText = &Edged(Text(event, "", 120, WHITE), WHITE);
+    page.eventText->shadowColor = TEXT_SHADOW;
+    page.eventText->shadowOffset = {0, -9};
     page.eventText->lineSpacing = 0.95f;
     event->AddComponent<engine::ObjectAnimation>().AddClip(Announcement());
 

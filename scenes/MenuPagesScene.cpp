@@ -40,6 +40,10 @@ constexpr Vec2 TITLE_POSITION{0, 340};
 constexpr Vec2 TITLE_SIZE{1000, 190};
 constexpr Vec2 BEST_SCORE_POSITION{0, 150};
 constexpr Vec2 LAST_SCORE_POSITION{0, 60};
+constexpr Vec2 SCORE_CARD_POSITION{0, 108};
+constexpr Vec2 SCORE_CARD_SIZE{620, 200};
+constexpr float SCORE_CARD_RADIUS = 48;
+constexpr engine::Color SCORE_CARD_COLOR{1, 1, 1, 0.82f};
 constexpr Vec2 PLAY_POSITION{0, -200};
 constexpr Vec2 PLAY_SIZE{640, 210};
 constexpr Vec2 PLAY_SHADOW_DROP{0, -14};
@@ -69,7 +73,8 @@ void BuildLogo(GameObject* page) {
         auto& rect = o->AddComponent<engine::UiRect>();
         rect.Stretch();
         if (shadow) rect.anchoredPosition = {0, -11};
-        Text(o, "SKYLOOP", 160, shadow ? TEXT_SHADOW : WHITE);
+        auto& text = Text(o, "SKYLOOP", 160, shadow ? TEXT_SHADOW : WHITE);
+        if (!shadow) Edged(text);
     }
 }
 
@@ -94,6 +99,9 @@ engine::UiButton& BuildPlayButton(GameObject* page) {
 void BuildMainMenuPage(GameObject* menu) {
     GameObject* o = FullScreen("MainMenuPage", menu);
     BuildLogo(o);
+    // The two score lines sit on a card, so no hoop or rail of the world behind shows through them.
+    auto& card = Picture(Widget("ScoreCard", o, SCORE_CARD_POSITION, SCORE_CARD_SIZE), "", SCORE_CARD_COLOR);
+    card.sprite = RoundedPanel(int(SCORE_CARD_SIZE.x), int(SCORE_CARD_SIZE.y), SCORE_CARD_RADIUS);
     auto& best = Text(Widget("BestScore", o, BEST_SCORE_POSITION, {1000, 100}), "", 76, INK);
     auto& last = Text(Widget("LastScore", o, LAST_SCORE_POSITION, {1000, 80}), "", 56, INK);
     last.color = INK.WithAlpha(0.8f);

@@ -27,6 +27,17 @@ inline constexpr Color WHITE{1, 1, 1, 1};
 // Dark text over the open sky and its clouds, and the soft shadow under white text.
 inline constexpr Color INK{0.09f, 0.18f, 0.33f, 1};
 inline constexpr Color TEXT_SHADOW{0.05f, 0.12f, 0.25f, 0.35f};
+// The edge round a big white text (the score, the title) that keeps it on white clouds.
+inline constexpr Color TEXT_EDGE{0.06f, 0.2f, 0.42f, 0.9f};
+// An edge of this share of the font size all round.
+inline constexpr float TEXT_EDGE_SHARE = 0.035f;
+
+// Gives a text an edge all round, of TEXT_EDGE_SHARE of its size.
+inline engine::UiText& Edged(engine::UiText& text, Color edge = TEXT_EDGE) {
+    text.outlineColor = edge;
+    text.outlineWidth = text.fontSize * TEXT_EDGE_SHARE;
+    return text;
+}
 
 // A widget at `position` from its parent's centre.
 GameObject* Widget(const std::string& name, GameObject* parent, Vec2 position, Vec2 size);

@@ -1,5 +1,6 @@
 #include "ui/BestScoreAnimation.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/Device.h"
@@ -9,6 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/UiGroup.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
 #include "records/GameCenterButton.h"
 #include "run/Stats.h"
@@ -41,6 +43,10 @@ engine::Routine BestScoreAnimation::Celebrate() {
     if (bestScoreText) {
         bestScoreText->text = "<color=#ff8800>" + UpperCase(Translator::Translate("New Best:")) + "</color> " +
                               std::to_string(GameCenterButton::GetScore("Best Score"));
+        // As wide as this text needs, so the number never wraps or meets the banner's edge.
+        if (banner)
+            banner->sizeDelta.x =
+                std::clamp(bestScoreText->preferredWidth() + BANNER_PADDING, BANNER_MIN_WIDTH, BANNER_MAX_WIDTH);
     }
     ++celebrations;
     if (anim) anim->Play();

@@ -9,6 +9,7 @@ class AudioSource;
 class ObjectAnimation;
 class ParticleSystem;
 class UiGroup;
+class UiRect;
 class UiText;
 }
 
@@ -25,6 +26,12 @@ public:
     std::vector<engine::ParticleSystem*> particles;
     engine::ObjectAnimation* newDesignAnim = nullptr;  // may be absent
     engine::UiText* bestScoreText = nullptr;           // may be absent
+    // The banner behind the text, sized to it (may be absent): the text's
+    // width and BANNER_PADDING, within the two widths below (canvas units).
+    engine::UiRect* banner = nullptr;
+    static constexpr float BANNER_PADDING = 190;
+    static constexpr float BANNER_MIN_WIDTH = 620;
+    static constexpr float BANNER_MAX_WIDTH = 1060;
 
     // Just before the other pages: a declined offer makes the game page
     // return to the menu within the same GameOver, and by then the run's

@@ -72,6 +72,11 @@ void GamePage::PlayEventText(const std::string& text, engine::Color color) {
     }
 }
 
+void GamePage::HideEventText() {
+    if (eventTextAnimation) eventTextAnimation->Stop();
+    if (eventText) eventText->text.clear();
+}
+
 void GamePage::ChangexXColor(int i, engine::Color c) { xXColors.at(size_t(i)) = c; }
 
 bool GamePage::IsPauseButtonShown() const { return pauseButtonGroup && pauseButtonGroup->blocksRaycasts; }
@@ -133,6 +138,8 @@ void GamePage::OnPassHoop(int32_t swish) {
 
 void GamePage::OnGameOver(GameOverType type) {
     ShowPauseButton(false);
+    // The failure is shown on its own, not with the chain it ended.
+    if (type != GameOverType::Success) HideEventText();
     switch (type) {
         case GameOverType::Fail: {
             bool challengeCannotGoOn =

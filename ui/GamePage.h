@@ -36,6 +36,8 @@ public:
     void TryBackToMenu();
     // Announces `text` in capitals over the run, restarting the pop-in.
     void PlayEventText(const std::string& text, engine::Color color);
+    // Takes the announcement on screen away at once.
+    void HideEventText();
     // The colour of chain level 2 (i = 0), 3 (i = 1) or 4 and more (i = 2).
     void ChangexXColor(int i, engine::Color c);
     engine::Color GetxXColor(int i) const { return xXColors.at(size_t(i)); }

@@ -54,18 +54,38 @@ const TextLayout& UiText::Layout() {
 void UiText::Draw(UiDrawContext& context, const UiLayout& layout, float groupAlpha) {
     Color base = color * tint;
     if (base.a * groupAlpha <= 0) return;
-    const TextLayout& laid = LayoutIn(layout.rect);
-    if (laid.glyphs.empty()) return;
+    if (LayoutIn(layout.rect).glyphs.empty()) return;
+    if (shadowColor.a > 0) {
+        Color shade = shadowColor.WithAlpha(shadowColor.a * base.a);
+        DrawGlyphs(context, layout, groupAlpha, shadowOffset, &shade);
+    }
+    if (outlineColor.a > 0 && outlineWidth > 0) {
+        Color edge = outlineColor.WithAlpha(outlineColor.a * base.a);
+        // Eight copies around the glyph make an even edge at the sizes texts are drawn.
+        const float d = outlineWidth, e = outlineWidth * 0.7071f;
+        for (Vec2 offset : {Vec2{d, 0}, Vec2{-d, 0}, Vec2{0, d}, Vec2{0, -d}, Vec2{e, e}, Vec2{-e, e}, Vec2{e, -e},
+                            Vec2{-e, -e}})
+            DrawGlyphs(context, layout, groupAlpha, offset, &edge);
+    }
+    DrawGlyphs(context, layout, groupAlpha, {0, 0}, nullptr);
+}
+
+void UiText::DrawGlyphs(UiDrawContext& context, const UiLayout& layout, float groupAlpha, Vec2 offset,
+                        const Color* solid) {
+    const TextLayout& laid = layout_;
+    Color base = color * tint;
     Font& font = Font::Get(fontStyle);
     float k = laid.fontSize / Font::RASTER_SIZE;  // the size the text was fitted at
     for (const PlacedGlyph& g : laid.glyphs) {
         const AtlasGlyph& a = font.Glyph(g.codePoint);
         if (a.pixels.w <= 0 || a.pixels.h <= 0) continue;
         const auto& run = runs_[g.run];
-        Color c = run.color ? Color{run.color->r, run.color->g, run.color->b, run.color->a * color.a} * tint : base;
+        Color c = solid ? *solid
+                  : run.color ? Color{run.color->r, run.color->g, run.color->b, run.color->a * color.a} * tint
+                              : base;
         c.a *= groupAlpha;
-        float left = g.pen.x + float(a.x0) * k, right = g.pen.x + float(a.x1) * k;
-        float top = g.pen.y - float(a.y0) * k, bottom = g.pen.y - float(a.y1) * k;
+        float left = g.pen.x + offset.x + float(a.x0) * k, right = g.pen.x + offset.x + float(a.x1) * k;
+        float top = g.pen.y + offset.y - float(a.y0) * k, bottom = g.pen.y + offset.y - float(a.y1) * k;
         const Vec2 corners[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
         context.AddQuad(layout.toCanvas, corners, Font::Uv(a), c, font.texture(a.page));
     }

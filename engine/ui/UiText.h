@@ -26,6 +26,14 @@ public:
     // A text too big for its rectangle shrinks down to this size before it
     // wraps (see TextLayout.h); 0 keeps fontSize.
     float minFontSize = 0;
+    // Drawn behind the glyphs so the text reads over any background: an edge
+    // of outlineWidth canvas units all round, and a copy moved by shadowOffset
+    // (canvas units, y up). Nothing is drawn for a clear colour. Both fade
+    // with the text.
+    Color outlineColor = Color::Clear();
+    float outlineWidth = 0;
+    Color shadowColor = Color::Clear();
+    Vec2 shadowOffset{0, 0};
 
     // The runs shown: mark-up parsed, capitals applied.
     std::vector<TextRun> Runs() const;
@@ -41,6 +49,9 @@ public:
     void Draw(UiDrawContext& context, const UiLayout& layout, float groupAlpha) override;
 
 private:
+    // The glyphs once, moved by `offset`, in their own colours or all in `solid`.
+    void DrawGlyphs(UiDrawContext& context, const UiLayout& layout, float groupAlpha, Vec2 offset,
+                    const Color* solid);
     const TextLayout& LayoutIn(const Rect& rect);
     TextSettings Settings() const;
     struct Key {

@@ -19,6 +19,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/ui/UiGroup.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
 #include "publisher/Calyx.h"
 #include "publisher/RewardedVideoCard.h"
@@ -281,6 +282,41 @@ TEST_F(GameOverPages, ABestEqualToTheOldOneIsNotCelebratedOneMoreIs) {
         }
     }
 }
+
+// The banner grows with its number: up to six digits it stays on one line at
+// its full size, inside the pill; a short number gets a short pill.
+struct BestShown {
+    int best;
+    bool widerThanBefore;  // than the pill's old fixed 860 units
+};
+
+class NewBestBanner : public GameOverPages, public ::testing::WithParamInterface<BestShown> {};
+
+TEST_P(NewBestBanner, IsSizedToItsNumber) {
+    StartPlaying();
+    ASSERT_TRUE(Drop());
+    FailOnTheGround();
+    WaitForChoice();
+    ASSERT_TRUE(game.Click("ContinuePage/NoThanks"));
+    game.Tick();
+    ASSERT_EQ(App::GetState(), App::State::Menu);
+    GameCenterButton::i->GetRecord("Best Score").SetScore(GetParam().best);  // read as the banner comes up
+    game.Tick(SECOND);
+    engine::UiText& text = *BestScoreAnimation::i->bestScoreText;
+    ASSERT_EQ(text.VisibleText(), "NEW BEST: " + std::to_string(GetParam().best));
+    const engine::TextLayout& laid = text.Layout();
+    EXPECT_EQ(laid.lineCount, 1);
+    EXPECT_FLOAT_EQ(laid.fontSize, text.fontSize) << "no need to shrink";
+    EXPECT_TRUE(laid.fits());
+    float banner = BestScoreAnimation::i->banner->size().x;
+    EXPECT_GE(banner - laid.width, 150) << "clear of the pill's round ends and its stars";
+    EXPECT_EQ(banner > 860, GetParam().widerThanBefore) << banner;
+}
+
+INSTANTIATE_TEST_SUITE_P(Digits, NewBestBanner,
+                         ::testing::Values(BestShown{7, false}, BestShown{5459, true}, BestShown{99999, true},
+                                           BestShown{999999, true}),
+                         [](const auto& info) { return std::to_string(info.param.best); });
 
 TEST_F(GameOverPages, TheScoreFadesInWithTheFirstPressAndOutOnTheWayToTheMenu) {
     engine::UiGroup& group = *ScorePage::i->group();

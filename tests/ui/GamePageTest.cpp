@@ -264,3 +264,29 @@ TEST_F(GamePageScenario, LosingFocusOrEscapePausesOnlyWhileTheBallIsInPlay) {
 }
 
 }  // namespace
+
+namespace {
+
+// A chain's announcement does not stay on the failure it ended with, whether
+// the failure may be continued or not.
+TEST_F(GamePageScenario, AFailureTakesTheChainsAnnouncementAway) {
+    for (bool continued : {false, true}) {
+        SCOPED_TRACE(continued ? "after a continue" : "first failure");
+        if (!continued) {
+            StartRun();
+        } else {
+            Neuron::Continue();
+            game.Tap();
+            game.Tick();
+        }
+        ASSERT_TRUE(game.Drop());
+        ASSERT_TRUE(game.Drop());
+        ASSERT_FALSE(GamePage::i->eventText->text.empty()) << "the chain is announced";
+        Crash();
+        EXPECT_TRUE(GamePage::i->eventText->text.empty());
+        game.Tick(30);
+        EXPECT_TRUE(GamePage::i->eventText->text.empty()) << "and does not come back while the failure shows";
+    }
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/store/Store.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
 #include "publisher/Calyx.h"
@@ -103,6 +104,38 @@ TEST_F(MenuScenario, TheScoreLinesFollowTheRecords) {
     PlayRun(1);
     EXPECT_EQ(Line("BestScore"), "BEST: <color=#008000>5</color>");
     EXPECT_EQ(Line("LastScore"), "LAST: 2");
+}
+
+}  // namespace
+
+namespace {
+
+// The score lines sit on a nearly opaque card that holds their whole text, so
+// a hoop or rail of the world behind the menu never shows through them, even
+// with a long record.
+TEST_F(MenuScenario, TheScoreLinesSitOnACardThatHoldsThem) {
+    engine::Store::Current().SetInt("Best Score", 999999);
+    engine::Store::Current().SetInt("Last Score", 999999);
+    Launch();
+    GameObject* card = GameObject::Find("MenuPage/MainMenuPage/ScoreCard");
+    ASSERT_NE(card, nullptr);
+    EXPECT_GE(card->GetComponent<engine::UiImage>()->color.a, 0.8f);
+    engine::Rect area = card->GetComponent<engine::UiRect>()->ScreenRect();
+    for (const char* name : {"BestScore", "LastScore"}) {
+        SCOPED_TRACE(name);
+        GameObject* line = GameObject::Find(std::string("MenuPage/MainMenuPage/") + name);
+        auto& text = *line->GetComponent<engine::UiText>();
+        engine::Rect box = line->GetComponent<engine::UiRect>()->ScreenRect();
+        float scale = box.w / line->GetComponent<engine::UiRect>()->rect().w;  // pixels per canvas unit
+        const engine::TextLayout& laid = text.Layout();
+        EXPECT_EQ(laid.lineCount, 1);
+        float width = laid.width * scale, height = laid.height * scale;
+        float cx = box.x + box.w / 2, cy = box.y + box.h / 2;
+        EXPECT_LE(area.x, cx - width / 2);
+        EXPECT_GE(area.x + area.w, cx + width / 2);
+        EXPECT_LE(area.y, cy - height / 2);
+        EXPECT_GE(area.y + area.h, cy + height / 2);
+    }
 }
 
 }  // namespace
