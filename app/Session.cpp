@@ -193,7 +193,15 @@ int Session::Start() {
 
 int Session::ChooseLanguage(const std::vector<std::string>& held) {
     if (options_.language.empty()) {
-        engine::SystemInfo::OverrideLanguage("");  // the system's; one the file lacks reads as English
+        // The first of the player's languages that the file holds; English when it holds none.
+        engine::SystemInfo::OverrideLanguage("");
+        std::string chosen = "english";
+        for (const std::string& name : engine::SystemInfo::PreferredLanguages())
+            if (name == "english" || std::find(held.begin(), held.end(), name) != held.end()) {
+                chosen = name;
+                break;
+            }
+        engine::SystemInfo::OverrideLanguage(chosen);
         return 0;
     }
     std::string asked = options_.language;

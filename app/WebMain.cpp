@@ -24,6 +24,7 @@
 #include "engine/store/Store.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSelectable.h"
+#include "engine/ui/UiText.h"
 #include "run/Bobble.h"
 #include "run/Stats.h"
 
@@ -87,6 +88,21 @@ void Append(std::string& out, const char* format, double a, double b) {
     out += text;
 }
 
+// A JSON string literal of UTF-8 text.
+std::string JsonString(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') out += '\\', out += char(c);
+        else if (c == '\n') out += "\\n";
+        else if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else out += char(c);
+    }
+    return out + "\"";
+}
+
 }  // namespace
 
 // What the page and its tests may ask between frames. Positions are in the
@@ -131,8 +147,8 @@ EMSCRIPTEN_KEEPALIVE const char* skyloop_probe() {
 }
 
 // The screen rectangle of the widget at an object path such as
-// "MenuPage/MainMenuPage/Play", as JSON {x, y, w, h}, or null when there is
-// no such active widget.
+// "MenuPage/MainMenuPage/Play", as JSON {x, y, w, h} (and "text" for a text
+// widget), or null when there is no such active widget.
 EMSCRIPTEN_KEEPALIVE const char* skyloop_widget(const char* path) {
     g_answer = "null";
     if (!engine::Runtime::Exists()) return g_answer.c_str();
@@ -142,7 +158,9 @@ EMSCRIPTEN_KEEPALIVE const char* skyloop_widget(const char* path) {
     engine::Rect r = rect->ScreenRect();
     g_answer.clear();
     Append(g_answer, "{\"x\":%.1f,\"y\":%.1f,", r.x, r.y);
-    Append(g_answer, "\"w\":%.1f,\"h\":%.1f}", r.w, r.h);
+    Append(g_answer, "\"w\":%.1f,\"h\":%.1f", r.w, r.h);
+    if (auto* text = object->GetComponent<engine::UiText>()) g_answer += ",\"text\":" + JsonString(text->text);
+    g_answer += "}";
     return g_answer.c_str();
 }
 

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <sstream>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace engine {
 namespace {
@@ -43,6 +48,46 @@ std::string SystemInfo::Language() {
         if (v && *v) return LanguageFromLocale(v);
     }
     return "english";
+}
+
+#ifdef __EMSCRIPTEN__
+// The browser's preferred languages (navigator.languages), one a line.
+EM_JS(char*, BrowserLanguages, (), {
+    var list = (navigator.languages && navigator.languages.length) ? navigator.languages : [navigator.language || ''];
+    return stringToNewUTF8(Array.prototype.join.call(list, '\n'));
+});
+#endif
+
+std::vector<std::string> SystemInfo::PreferredLanguages() {
+    if (!Override().empty()) return {Override()};
+    std::vector<std::string> names;
+    auto add = [&](const std::string& name) {
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    };
+#ifdef __EMSCRIPTEN__
+    char* list = BrowserLanguages();
+    std::istringstream lines(list ? list : "");
+    std::free(list);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) add(LanguageFromLocale(line));
+#else
+    // gettext's priority list, which it ignores under the plain C locale.
+    const char* priority = std::getenv("LANGUAGE");
+    std::string locale;
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* v = std::getenv(var); v && *v) {
+            locale = v;
+            break;
+        }
+    bool plainC = locale.empty() || locale == "C" || locale == "POSIX" || locale.rfind("C.", 0) == 0;
+    if (priority && *priority && !plainC) {
+        std::istringstream parts(priority);
+        for (std::string part; std::getline(parts, part, ':');)
+            if (!part.empty()) add(LanguageFromLocale(part));
+    }
+#endif
+    add(Language());
+    return names;
 }
 
 const std::vector<std::string>& SystemInfo::LanguageNames() {

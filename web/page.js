@@ -5,6 +5,8 @@
 // Address parameters (all optional), as the headless options of the desktop
 // program: ?seed=3&autopilot=1&frames=3600&headless=1&script=inputs.txt
 // &language=french&cohort=B&no-video=1&debug=1&reset=1&size=540x960.
+// Without language= the game speaks the first of the browser's preferred
+// languages (navigator.languages) that it has texts for.
 // headless=1 runs without a picture at a fixed 1/60 s per frame, as fast as
 // the page allows, exactly like `skyloop --headless`; script= names a file
 // next to the page with one input per line, as for --script.
@@ -18,7 +20,7 @@
 //   firstFrameMs    when the first frame was drawn, in ms since navigation
 //   frameMs         the game's own work per frame, in ms
 //   probe()         the state of play (ball, hoops, score) for tests
-//   widget(path)    a widget's rectangle in page pixels, or null
+//   widget(path)    a widget's rectangle in page pixels (and its text), or null
 //   pressables(path)  the widgets that take presses under path, with their
 //                   paths and rectangles in page pixels
 //   storedInt(key, fallback)   a number the game keeps in its saves
@@ -81,7 +83,9 @@
       if (!r) return null;
       var corner = skyloop.toPage(r.x, r.y);
       var k = canvas.getBoundingClientRect().width / canvas.width;
-      return { x: corner.x, y: corner.y, w: r.w * k, h: r.h * k };
+      var answer = { x: corner.x, y: corner.y, w: r.w * k, h: r.h * k };
+      if (r.text !== undefined) answer.text = r.text;
+      return answer;
     },
     // The widgets that take presses under an object path, in page pixels.
     pressables: function (root) {

@@ -85,6 +85,9 @@ TEST(LanguageChoiceTest, TheMenuIsDrawnInTheLanguageOfTheFlagOrOfTheLocale) {
     EXPECT_NE(flag, english);
     EXPECT_EQ(flag, locale);
     EXPECT_EQ(unheld, english);
+    // The first language of the player's list that the game speaks wins.
+    std::string listed = MenuPicture("listed", "", "LANG=th_TH.UTF-8 LANGUAGE=th:eo:fr:de");
+    EXPECT_EQ(listed, flag);
 }
 
 }  // namespace

@@ -473,6 +473,29 @@ test("with a notch and rounded corners the menu's buttons stay inside the safe a
   assert.ok(top(plain.buttons) < INSETS.top, `no button near the top edge to move: ${JSON.stringify(plain.buttons)}`);
 });
 
+test("the game speaks the first of the browser's languages that it has texts for; ?language= overrides", async () => {
+  const LABEL = 'MenuPage/MainMenuPage/Play/Label';
+  const label = async (languages, query = '') => {
+    const phone = await browser.newContext(PHONE);
+    if (languages) {
+      await phone.addInitScript((list) => {
+        Object.defineProperty(navigator, 'languages', { get: () => list });
+        Object.defineProperty(navigator, 'language', { get: () => list[0] });
+      }, languages);
+    }
+    const page = await openPage(phone, query);
+    await waitForMenu(page);
+    const text = (await page.evaluate((p) => skyloop.widget(p), LABEL)).text;
+    await phone.close();
+    return text;
+  };
+  // Esperanto has no texts in the game: the next language of the list wins.
+  assert.equal(await label(['eo', 'fr-FR', 'en']), 'JOUER');
+  assert.equal(await label(['de-AT', 'en']), 'SPIELEN');
+  assert.equal(await label(['eo', 'tlh']), 'PLAY', 'none of them held: English');
+  assert.equal(await label(['fr-FR'], '?language=italian'), 'GIOCA');
+});
+
 // A server of our own for one test, which the test may stop (the network
 // gone) or point at another build.
 async function ownServer(root) {
