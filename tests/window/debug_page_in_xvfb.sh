@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The debug page in a real window on a virtual X display: real clicks open it
+# from a development build's menu, switch the black-and-yellow design on and
+# type a background colour into its field with the keyboard.
+#   debug_page_in_xvfb.sh SKYLOOP_BINARY OUTPUT_DIR
+set -euo pipefail
+BIN="$1"
+OUT="$2"
+mkdir -p "$OUT"
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "debug_page_in_xvfb: $tool is not installed (scripts/deps.sh installs it)"; exit 1; }
+done
+
+DISPLAY_NUMBER=110
+while [[ -e "/tmp/.X11-unix/X$DISPLAY_NUMBER" || -e "/tmp/.X$DISPLAY_NUMBER-lock" ]]; do
+  DISPLAY_NUMBER=$((DISPLAY_NUMBER + 1))
+done
+export DISPLAY=":$DISPLAY_NUMBER"
+Xvfb "$DISPLAY" -screen 0 720x1280x24 -nolisten tcp >"$OUT/xvfb.log" 2>&1 &
+XVFB=$!
+GAME=""
+DATA="$(mktemp -d)"
+cleanup() {
+  [[ -n "$GAME" ]] && kill "$GAME" 2>/dev/null || true
+  kill "$XVFB" 2>/dev/null || true
+  rm -rf "$DATA"
+}
+trap cleanup EXIT
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+unset SDL_VIDEODRIVER SDL_AUDIODRIVER
+export SDL_AUDIODRIVER=dummy
+"$BIN" --debug --size 540x960 --seed 4 --data-dir "$DATA" --frames 100000 >"$OUT/events.jsonl" 2>"$OUT/game.log" &
+GAME=$!
+
+WINDOW=""
+for _ in $(seq 100); do
+  WINDOW="$(xdotool search --name '^Skyloop$' 2>/dev/null | head -1 || true)"
+  [[ -n "$WINDOW" ]] && break
+  sleep 0.1
+done
+[[ -n "$WINDOW" ]] || { echo "debug_page_in_xvfb: the game window never appeared"; cat "$OUT/game.log"; exit 1; }
+sleep 1.5
+eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+click() {  # x, y as fractions of the window
+  xdotool mousemove --window "$WINDOW" "$(awk "BEGIN{print int($WIDTH*$1)}")" "$(awk "BEGIN{print int($HEIGHT*$2)}")" click 1
+  sleep 0.4
+}
+said() { grep -q "$1" "$OUT/game.log"; }
+wait_for() {  # a line of the game's log, for up to five seconds
+  for _ in $(seq 50); do said "$1" && return 0; sleep 0.1; done
+  return 1
+}
+click 0.5 0.448   # the launcher's second cohort
+wait_for "cross-promotion shown" || { echo "debug_page_in_xvfb: the menu never came up"; tail -20 "$OUT/game.log"; exit 1; }
+sleep 0.5
+click 0.102 0.047 # the menu's DEBUG button
+click 0.269 0.308 # Black and yellow
+click 0.269 0.438 # the Background field
+xdotool type --delay 60 "336699"
+xdotool key Return
+wait_for "debug page: background" || true
+if command -v import >/dev/null; then import -window "$WINDOW" "$OUT/window-debug-page.png" 2>/dev/null || true; fi
+
+kill -TERM "$GAME"
+for _ in $(seq 50); do kill -0 "$GAME" 2>/dev/null || break; sleep 0.1; done
+GAME=""
+
+for line in "debug page: black and yellow on" "debug page: background #336699"; do
+  said "$line" || {
+    echo "debug_page_in_xvfb: the log never said \"$line\""; tail -20 "$OUT/game.log"; exit 1; }
+done
+echo "debug_page_in_xvfb: clicks and typing worked the debug page in a window"
