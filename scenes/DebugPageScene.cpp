@@ -16,6 +16,7 @@
 #include "engine/ui/UiToggle.h"
 #include "scenes/Art.h"
 #include "scenes/Widgets.h"
+#include "ui/ChallengesMenuButton.h"
 #include "ui/DebugPage.h"
 #include "ui/DebugPageButton.h"
 #include "ui/SkinsMenuButton.h"
@@ -108,7 +109,8 @@ void TakeSceneParts(DebugPage& page) {
         page.pauseIcon = icon->GetComponent<engine::UiImage>();
     if (GameObject* skins = GameObject::FindIncludingInactive("Interface/MenuPage/MainMenuPage/Skins"))
         page.skinsMenuButton = skins->GetComponent<SkinsMenuButton>();
-    page.challengessMenuButton = GameObject::FindIncludingInactive("Interface/MenuPage/MainMenuPage/Challenges");
+    if (GameObject* challenges = GameObject::FindIncludingInactive("Interface/MenuPage/MainMenuPage/Challenges"))
+        page.challengessMenuButton = challenges->GetComponent<ChallengesMenuButton>();
 }
 
 void BuildOpener(GameObject& canvas) {

@@ -2,7 +2,9 @@
 
 #include <exception>
 
+#include "challenges/ChallengesPage.h"
 #include "core/App.h"
+#include "core/Challenge.h"
 #include "core/Utility.h"
 #include "effects/Negative.h"
 #include "engine/GameObject.h"
@@ -19,6 +21,7 @@
 #include "skins/Skin.h"
 #include "skins/SkinDebug.h"
 #include "skins/SkinSprite.h"
+#include "ui/ChallengesMenuButton.h"
 #include "ui/GamePage.h"
 #include "ui/SkinsMenuButton.h"
 
@@ -182,8 +185,41 @@ void DebugPage::UnlockAllSkins() {
     Say("all " + std::to_string(Skin::GetCount()) + " skins unlocked");
 }
 
-void DebugPage::UnlockChallenge(const engine::UiInputField& field) {
-    Say("challenge " + field.text() + ": the challenges are not in this game yet");
+void DebugPage::RefreshChallengesButton() {
+    ChallengesMenuButton* button = challengessMenuButton ? challengessMenuButton : ChallengesMenuButton::i;
+    if (button) button->OnPageShown();
 }
 
-void DebugPage::UnlockAllChallenges() { Say("the challenges are not in this game yet"); }
+// Completed in the mirrored list, then in the normal one, which the list
+// shows afterwards.
+void DebugPage::CompleteInBothLists(Challenge& challenge) {
+    challenge.CompleteIn(true);
+    challenge.CompleteIn(false);
+}
+
+void DebugPage::UnlockChallenge(const engine::UiInputField& field) {
+    // A text that names no challenge changes nothing, the list's mode included.
+    Challenge* challenge = nullptr;
+    try {
+        challenge = &Challenge::Get("Challenge " + field.text());
+    } catch (const std::exception&) {
+        return Say("there is no challenge " + field.text());
+    }
+    CompleteInBothLists(*challenge);
+    if (ChallengesPage::i) ChallengesPage::i->ShowSubpage("Normal");
+    RefreshChallengesButton();
+    Say("challenge " + field.text() + " completed in both lists");
+}
+
+void DebugPage::UnlockAllChallenges() {
+    // Challenge 1 stays as it was.
+    int count = 0;
+    for (const auto& [name, challenge] : Challenge::Enumerate()) {
+        if (challenge->gameObject().name == "1") continue;
+        CompleteInBothLists(*challenge);
+        ++count;
+    }
+    if (ChallengesPage::i) ChallengesPage::i->ShowSubpage("Normal");
+    RefreshChallengesButton();
+    Say(std::to_string(count) + " challenges completed in both lists, challenge 1 left as it was");
+}

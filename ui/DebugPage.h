@@ -7,6 +7,7 @@
 #include "engine/render/Sprite.h"
 
 class Negative;
+class ChallengesMenuButton;
 class SkinsMenuButton;
 namespace engine {
 class Canvas;
@@ -38,7 +39,7 @@ public:
     engine::UiImage* pauseIcon = nullptr;
     std::vector<engine::SpriteRenderer*> ground;  // the ground's tiles
     SkinsMenuButton* skinsMenuButton = nullptr;
-    engine::GameObject* challengessMenuButton = nullptr;
+    ChallengesMenuButton* challengessMenuButton = nullptr;
     engine::UiText* status = nullptr;  // what the last control did, or why it could not
 
     // Saved when the black-and-yellow design starts.
@@ -75,6 +76,8 @@ private:
     void ApplyDesignPictures();
     void ReapplySelectedSkins();
     void RefreshSkinsButton();
+    void RefreshChallengesButton();
+    void CompleteInBothLists(Challenge& challenge);
     void Say(const std::string& text);
     std::string lastStatus;
 };

@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include "challenges/ChallengesPage.h"
 #include "core/App.h"
+#include "core/Challenge.h"
+#include "engine/store/Store.h"
 #include "effects/Negative.h"
 #include "engine/GameObject.h"
 #include "engine/render/Camera.h"
@@ -19,6 +22,7 @@
 #include "skins/SkinSprite.h"
 #include "skins/SkinUnlockedPage.h"
 #include "tests/helpers/GameHarness.h"
+#include "ui/ChallengesMenuButton.h"
 #include "ui/DebugPage.h"
 #include "ui/GamePage.h"
 #include "ui/MainMenuPage.h"
@@ -259,6 +263,43 @@ TEST_F(DebugPageTest, UnlockingSkinsByNameAndAllAtOnce) {
     game->Tick(5);
     for (const auto& [name, skin] : Skin::Enumerate()) EXPECT_TRUE(skin->IsOwned()) << name;
     EXPECT_FALSE(SkinUnlockedPage::i->IsVisible()) << "unlocking them all is silent";
+}
+
+TEST_F(DebugPageTest, UnlockingAChallengeByNumberAndAllButTheFirst) {
+    Launch();
+    Open();
+    ASSERT_GT(Challenge::GetCount(), 3);
+    auto level = [](int n) -> Challenge& { return Challenge::Get("Challenge " + std::to_string(n)); };
+    auto bar = [] { return ChallengesMenuButton::i->progressionBar; };
+
+    Type("ChallengeNumber", "3");
+    EXPECT_TRUE(level(3).IsComplete());
+    EXPECT_TRUE(level(3).IsMirrorComplete());
+    EXPECT_EQ(engine::Store::Current().GetInt(level(3).saveID), Challenge::BOTH_COMPLETE);
+    EXPECT_FALSE(level(2).IsComplete());
+    EXPECT_FALSE(ChallengesPage::IsMirror()) << "the list ends on its normal side";
+    EXPECT_TRUE(bar()->enabled());
+    float oneLevel = bar()->fillAmount;
+    EXPECT_NEAR(oneLevel, 2.0f / float(2 * Challenge::GetCount()), 1e-4f);
+
+    // A number no level bears changes nothing, the list's side included.
+    ChallengesPage::i->ShowSubpage("Mirror");
+    Type("ChallengeNumber", "999");
+    EXPECT_NE(DebugPage::i->LastStatus().find("no challenge 999"), std::string::npos);
+    EXPECT_TRUE(ChallengesPage::IsMirror());
+    ChallengesPage::i->ShowSubpage("Normal");
+
+    // Challenge 1 keeps its state in both lists: here done in the normal list only.
+    level(1).CompleteIn(false);
+    Click(std::string(PAGE) + "UnlockAllChallenges");
+    for (const auto& [name, challenge] : Challenge::Enumerate()) {
+        if (challenge == &level(1)) continue;
+        EXPECT_TRUE(challenge->IsComplete()) << name;
+        EXPECT_TRUE(challenge->IsMirrorComplete()) << name;
+    }
+    EXPECT_TRUE(level(1).IsComplete());
+    EXPECT_FALSE(level(1).IsMirrorComplete());
+    EXPECT_NEAR(bar()->fillAmount, 1 - 1.0f / float(2 * Challenge::GetCount()), 1e-4f);
 }
 
 }  // namespace
