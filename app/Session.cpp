@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/ScriptInput.h"
+#include "engine/Time.h"
 #include "core/Challenge.h"
 #include "challenges/ChallengeDescriptionPage.h"
 #include "challenges/ChallengeParser.h"
@@ -154,7 +155,9 @@ int Session::Start() {
     Neuron::SetRaiseObserver([this](const Neuron::Raise& r) {
         log_.Write(r);
         summary_.Observe(r, Stats::i ? Stats::i->GetScore() : 0);
+        if (validator_) validator_->Observe(r, long(engine::Time::frameCount()));
     });
+    if (options_.validateChallenges) validator_ = std::make_unique<ChallengeValidator>(autopilot_, options_.tries, seed);
     engine::Screen::SetSize(options_.width, options_.height);
     interfaceInput_ = std::make_unique<engine::UiEventSystem>();
 
@@ -182,6 +185,7 @@ int Session::Start() {
         return 1;
     }
     frames_ = options_.frames.value_or(!options_.script.empty() ? script_.lastFrame() + 1
+                                       : validator_             ? -1
                                        : options_.headless      ? 600
                                                                 : -1);
     // Without --frames, a run lasts until its screenshot.
@@ -228,7 +232,8 @@ bool Session::Frame() {
         for (const ScriptLine* line : script_.At(next)) FeedScriptLine(*line, options_.script);
         if (options_.challenge > 0 && !challengeStarted_) StartRequestedChallenge();
         if (status_ != 0) return false;
-        if (options_.autopilot) autopilot_.BeforeFrame(next);
+        if (validator_ && !validator_->BeforeFrame(next)) return false;
+        if (options_.autopilot && !validator_) autopilot_.BeforeFrame(next);
         float dt = HEADLESS_FRAME_TIME;
         if (!options_.headless && options_.autopilot) {
             PaceFixedFrame();
@@ -308,6 +313,11 @@ int Session::Finish() {
         if (Stats::i) summary_.bestScore = std::max(summary_.bestScore, Stats::i->GetScore());
     }
     Neuron::SetRaiseObserver(nullptr);
+    if (validator_) {
+        int checked = validator_->Report();
+        std::fflush(stdout);
+        return status_ != 0 ? status_ : checked;
+    }
     if (status_ == 0 && !options_.screenshot.empty() && !shotTaken_) {
         std::fprintf(stderr, "skyloop: --screenshot: the run ended at frame %ld, before frame %ld of the screenshot\n",
                      summary_.frames, shotFrame_);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/Autopilot.h"
+#include "app/ChallengeValidator.h"
 #include "app/CommandLine.h"
 #include "app/EventLog.h"
 #include "app/RunSummary.h"
@@ -51,6 +52,7 @@ private:
     RunSummary summary_;
     EventLog log_{nullptr};
     Autopilot autopilot_;
+    std::unique_ptr<ChallengeValidator> validator_;
     std::unique_ptr<engine::Runtime> runtime_;
     std::unique_ptr<engine::UiEventSystem> interfaceInput_;
     std::unique_ptr<engine::Window> window_;
