@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "challenges/ChallengeDescriptionPage.h"
@@ -11,6 +13,7 @@
 #include "core/App.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -60,6 +63,7 @@ struct Sim {
     long sinceTap = 0;                // frames since the last tap, as the bot counts them
     bool inPassArea = false;
     float clearance = CLEARANCE_CAP;
+    float farClearance = CLEARANCE_CAP;  // to the rim further along the flight
 };
 
 float SegmentPointDistance(Vec2 a, Vec2 b, Vec2 p) {
@@ -86,13 +90,15 @@ bool Advance(Sim& s, bool tap, bool last, const Autopilot::Flight& f, const Auto
     Vec2 offset = ring.slides ? ring.slide * (s.parameter - ring.parameter) : Vec2{};
 
     const float touch = f.radius + ring.rimRadius;
-    for (Vec2 rim : ring.rims) {
-        Vec2 r = rim + offset;
+    const int far = ring.rims[1].x > ring.rims[0].x ? 1 : 0;
+    for (int k = 0; k < 2; ++k) {
+        Vec2 r = ring.rims[k] + offset;
         // Only the near rims matter, and only closer than the room a pass can have.
         Vec2 near = to - r;
         if (near.Dot(near) > (touch + 2 * CLEARANCE_CAP) * (touch + 2 * CLEARANCE_CAP)) continue;
         float d = SegmentPointDistance(from, to, r) - touch;
-        s.clearance = std::min(s.clearance, d);
+        if (f.touchRim && k == far) s.farClearance = std::min(s.farClearance, d);
+        else s.clearance = std::min(s.clearance, d);
     }
     bool ended = false;
     if (to.y - f.radius <= f.groundY) {
@@ -159,10 +165,14 @@ bool Recovers(Sim s, const Autopilot::Flight& f) {
     return true;
 }
 
-// When a rim must be touched: the best flight dips a little into a rim, so
-// the bounce is a gentle one and the ball can still be steered through after.
-constexpr float TOUCH_DEPTH = 0.12f;
-float TouchScore(float clearance) { return CLEARANCE_CAP - std::fabs(clearance + TOUCH_DEPTH) * 2; }
+// When a rim must be touched: the best flight drops into the ring and just
+// brushes the far rim, which turns the ball back in over the net; the near
+// rim is kept clear as in any pass.
+constexpr float TOUCH_DEPTH = 0.06f;
+float TouchScore(const Sim& s) {
+    float score = CLEARANCE_CAP - std::fabs(s.farClearance + TOUCH_DEPTH) * 3;
+    return std::min(score, s.clearance);
+}
 
 void Record(Autopilot::Plan& plan, int k, bool tap, const Sim& s) {
     plan.tapAt[size_t(k)] = tap;
@@ -192,7 +202,7 @@ Result FlyOut(Sim s, int k, int taps, const Autopilot::Flight& f, const Autopilo
         if (plan) Record(*plan, k, tap, s);
         if (ended) {
             if (out == Autopilot::Outcome::Pass && !Recovers(s, f)) out = Autopilot::Outcome::Ground;
-            if (f.touchRim) s.clearance = TouchScore(s.clearance);
+            if (f.touchRim) s.clearance = TouchScore(s);
             r.outcome = out;
             ++k;
             break;
@@ -258,7 +268,7 @@ void FlyHover(const Sim& start, float hoverY, const Autopilot::Flight& f, const 
         Record(hover, k, tap, s);
         if (ended) {
             if (out == Autopilot::Outcome::Pass && !Recovers(s, f)) out = Autopilot::Outcome::Ground;
-            if (f.touchRim) s.clearance = TouchScore(s.clearance);
+            if (f.touchRim) s.clearance = TouchScore(s);
             hover.outcome = out;
             ++k;
             break;
@@ -324,6 +334,14 @@ bool Autopilot::Decide(const Flight& f, const Ring& ring, long framesSinceTap, P
     start.parameter = ring.parameter;
     start.factor = ring.factor;
     start.sinceTap = framesSinceTap;
+    {
+        // Already in the pass area (after a bounce off the far rim, say):
+        // leaving it downward is the pass.
+        Vec2 rel = start.position - ring.passCentre;
+        float dx = std::max(std::fabs(rel.Dot(ring.passAxis)) - ring.passHalfSize.x, 0.0f);
+        float dy = std::max(std::fabs(rel.Dot(ring.passUp)) - ring.passHalfSize.y, 0.0f);
+        start.inPassArea = dx * dx + dy * dy < f.radius * f.radius;
+    }
     Plan& hover = work.hover;
 
     // The best course found: never tapping again (bestHover -1), a hover
@@ -633,8 +651,6 @@ bool Autopilot::WantsTap(long frame) {
         f.gravity = c->gravity;
         f.gravityCentered = c->gravityCentered;
         f.flapCentered = c->flapCentered;
-        // A faster game time packs more of the flight into each frame.
-        f.step *= engine::Time::timeScale();
         if (hoop != touchHoop_) {
             touchHoop_ = hoop;
             touchesAtHoop_ = FinishLine::i ? FinishLine::i->GetNotSwishes() : 0;
@@ -650,17 +666,26 @@ bool Autopilot::WantsTap(long frame) {
     if (skill < 1) Perceive(f, hoop);
 
     long since = frame - lastTapFrame_;
+    // Plans count physics steps: a slowed game time runs some frames without
+    // one, a hastened one runs two in some frames.
+    const long steps = std::lround(engine::Runtime::Current().clock.fixedTime / engine::Time::fixedDeltaTime());
     if (hasPlan_ && planHoop_ == hoop) {
-        long k = frame - planFrame_;
+        long k = steps - planStep_;
         if (k >= 1 && k < plan_.stable) {
             Vec2 dp = f.position - plan_.position[size_t(k - 1)];
             Vec2 dv = f.velocity - plan_.velocity[size_t(k - 1)];
-            if (dp.Length() < PLAN_TOLERANCE && dv.Length() < PLAN_TOLERANCE * 10) return plan_.tapAt[size_t(k)];
+            if (dp.Length() < PLAN_TOLERANCE && dv.Length() < PLAN_TOLERANCE * 10) {
+                if (k == actedStep_) return false;  // no step since the last decision
+                actedStep_ = k;
+                return plan_.tapAt[size_t(k)];
+            }
         }
     }
     bool tap = Decide(f, ring, since, plan_, work_);
     hasPlan_ = true;
     planHoop_ = hoop;
     planFrame_ = frame;
+    planStep_ = steps;
+    actedStep_ = 0;
     return tap;
 }

@@ -131,5 +131,7 @@ private:
     Workspace work_;
     const IHoop* planHoop_ = nullptr;
     long planFrame_ = 0;
+    long planStep_ = 0;   // physics steps when the plan was made
+    long actedStep_ = 0;  // the plan's step last acted on
     bool hasPlan_ = false;
 };

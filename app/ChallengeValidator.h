@@ -13,7 +13,7 @@ class Autopilot;
 // Prints one row per level and the mean win rates per difficulty.
 class ChallengeValidator {
 public:
-    static constexpr float HUMAN_SKILL = 0.55f;
+    static constexpr float HUMAN_SKILL = 0.75f;
     static constexpr long MAX_FRAMES_PER_TRY = 60 * 60;  // a minute of play
 
     ChallengeValidator(Autopilot& bot, int tries, uint64_t seed) : bot_(bot), tries_(tries), seed_(seed) {}
