@@ -3,6 +3,7 @@
 #include "core/Challenge.h"
 #include "core/Translator.h"
 #include "engine/GameObject.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -56,6 +57,7 @@ void FinishLine::OnGameOver(GameOverType type) {
 
 engine::Routine FinishLine::Celebrate() {
     ++successSounds;
+    if (successSound) successSound->Play();
     for (auto* burst : particles) {
         co_await engine::WaitSeconds{0.2f};
         if (burst) burst->Play();

@@ -12,6 +12,7 @@ namespace engine {
 class BoxCollider2D;
 class SpriteRenderer;
 class ParticleSystem;
+class AudioSource;
 }
 
 // Closes a challenge: watches its swish condition pass by pass, holds the
@@ -24,6 +25,7 @@ public:
 
     std::vector<engine::SpriteRenderer*> lines;
     std::vector<engine::ParticleSystem*> particles;
+    engine::AudioSource* successSound = nullptr;
 
     void OnCreate() override;
     GameOverType GetGameOverType() const override;

@@ -39,7 +39,7 @@ constexpr int COLUMNS = 6;
 constexpr Vec2 CELL{150, 132};
 constexpr Vec2 BUTTON{130, 116};
 
-constexpr engine::Color PANEL{0.98f, 0.98f, 1, 0.92f};
+constexpr engine::Color PANEL{0.84f, 0.9f, 0.97f, 0.95f};
 constexpr engine::Color PLAY_COLOR{1.0f, 0.52f, 0.12f, 1};
 constexpr engine::Color BLUE{0.16f, 0.45f, 0.85f, 1};
 
@@ -73,7 +73,7 @@ void BuildLevelButton(GameObject* holder, int level) {
     Panel(o, BUTTON, 30, Challenge::whiteColor, true);
     o->AddComponent<engine::UiButton>();
     Caption(Widget("Number", o, {0, 0}, BUTTON), std::to_string(level), 62, INK, false);
-    auto& pin = widgets::Icon(Widget("NewPin", o, {BUTTON.x / 2 - 10, BUTTON.y / 2 - 10}, {44, 44}), "iconPin");
+    auto& pin = widgets::Icon(Widget("NewPin", o, {BUTTON.x / 2 - 8, BUTTON.y / 2 - 8}, {36, 36}), "iconPin");
     pin.SetEnabled(false);
     o->AddComponent<Challenge>().difficulty = DifficultyOf(level);
 }

@@ -3,6 +3,7 @@
 #include "challenges/FinishLine.h"
 #include "engine/GameObject.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -107,6 +108,34 @@ void BuildFinishLine() {
         auto& r = banner->AddComponent<SpriteRenderer>(art::SpriteOf("finishLine", 1.2f), layout::ORDER_RING_BACK);
         r.SetEnabled(false);
         line.lines.push_back(&r);
+    }
+    line.successSound = &o->AddComponent<engine::AudioSource>("success");
+    // The celebration: bursts of confetti up the line, one after the other.
+    const engine::Color colours[][2] = {{{1, 0.85f, 0.2f, 1}, {1, 0.45f, 0.1f, 1}},
+                                        {{0.2f, 0.8f, 1, 1}, {0.35f, 0.45f, 1, 1}},
+                                        {{1, 0.35f, 0.6f, 1}, {0.7f, 0.3f, 1, 1}},
+                                        {{0.45f, 1, 0.4f, 1}, {1, 1, 1, 1}}};
+    for (int k = 0; k < 4; ++k) {
+        GameObject* b = GameObject::Create("Confetti " + std::to_string(k + 1), o);
+        b->transform().localPosition = {0, -6.0f + 4.0f * float(k), -0.5f};
+        auto& burst = b->AddComponent<engine::ParticleSystem>(60);
+        burst.playOnAwake = false;
+        burst.looping = false;
+        burst.duration = 0.5f;
+        burst.rateOverTime = 0;
+        burst.bursts = {{0, 40}};
+        burst.shape = engine::EmissionShape::Circle(0.6f);
+        burst.startLifetime = {0.8f, 1.5f};
+        burst.startSpeed = {4, 9};
+        burst.startSize = {0.25f, 0.5f};
+        burst.startRotation = {0, 360};
+        burst.startColor = engine::ColorRange(colours[k][0], colours[k][1]);
+        burst.gravityModifier = 0.8f;
+        burst.simulationSpace = engine::SimulationSpace::World;
+        burst.textureName = "spark";
+        burst.sortingOrder = layout::ORDER_EFFECTS;
+        burst.SetSizeOverLifetime(1, 0.2f);
+        line.particles.push_back(&burst);
     }
 }
 
