@@ -6,6 +6,7 @@
 
 #include "core/Challenge.h"
 #include "engine/Resources.h"
+#include "engine/Runtime.h"
 #include "engine/Xml.h"
 
 namespace {
@@ -86,6 +87,12 @@ void ChallengeParser::LoadFromText(const std::string& text, const std::string& s
     }
     BuildChallenges(doc.FirstNode(), source);
     loaded = true;
+    // The levels live in the scene's objects: a new game scene reads them again.
+    static bool hooked = [] {
+        engine::Runtime::OnShutdown([] { loaded = false; });
+        return true;
+    }();
+    (void)hooked;
 }
 
 void ChallengeParser::BuildChallenges(const engine::XmlNode& root, const std::string& source) {
