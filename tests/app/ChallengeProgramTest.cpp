@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -40,20 +41,24 @@ TEST(ChallengeProgramTest, AStartedLevelIsPlayedByTheBotAndWonAtTheFinishLine) {
 }
 
 TEST(ChallengeProgramTest, AFailedLevelIsRetriedFromItsDescriptionPage) {
-    // A clumsy bot on a level that allows no continue: after the failure the
-    // menu comes back with the description page, and it presses RETRY.
-    Outcome r = Skyloop("--challenge 16 --autopilot --skill 0 --seed 3 --events --frames 1500");
+    // A ring above the ceiling cannot be passed: after the failure the menu
+    // comes back with the description page, and the bot presses RETRY.
+    std::string path = ::testing::TempDir() + "skyloop-unwinnable-" + std::to_string(getpid()) + ".xml";
+    std::ofstream(path) << "<levels><challenge><saveID value=\"1\"/><hoop value=\"static\"><height value=\"12\"/>"
+                           "</hoop></challenge></levels>";
+    Outcome r = Skyloop("--challenges " + path + " --challenge 1 --autopilot --events --frames 1200");
     EXPECT_EQ(r.status, 0) << r.out;
-    size_t first = r.out.find(R"("event":"NewGame","arg":"Challenge 16")");
+    size_t first = r.out.find(R"("event":"NewGame","arg":"Challenge 1")");
     size_t fail = r.out.find(R"("event":"GameOver","arg":"Fail")", first);
-    size_t again = r.out.find(R"("event":"NewGame","arg":"Challenge 16")", fail);
+    size_t again = r.out.find(R"("event":"NewGame","arg":"Challenge 1")", fail);
     EXPECT_NE(first, std::string::npos) << r.out;
     EXPECT_NE(fail, std::string::npos) << r.out;
     EXPECT_NE(again, std::string::npos) << r.out;
+    std::filesystem::remove(path);
 }
 
 TEST(ChallengeProgramTest, ALevelFileOfOurOwnAndItsFaults) {
-    auto dir = std::filesystem::temp_directory_path() / "skyloop-levels-test";
+    auto dir = std::filesystem::temp_directory_path() / ("skyloop-levels-test-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     auto write = [&](const char* name, const std::string& text) {
         std::ofstream((dir / name).string()) << text;

@@ -2,6 +2,8 @@
 // description, the run and its end, through the real widgets.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 
 #include "challenges/ChallengeDescriptionPage.h"
@@ -224,7 +226,8 @@ namespace {
 class OwnLevel {
 public:
     OwnLevel(const std::string& settings, const std::string& firstHoop = "") {
-        path_ = ::testing::TempDir() + "skyloop-rules-level.xml";
+        // Tests run side by side in their own processes: a file each.
+        path_ = ::testing::TempDir() + "skyloop-level-" + std::to_string(getpid()) + ".xml";
         std::string hoops;
         for (int k = 0; k < 5; ++k)
             hoops += "<hoop value=\"static\"><width value=\"1\"/>" + (k == 0 ? firstHoop : std::string()) + "</hoop>";
