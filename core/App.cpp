@@ -31,11 +31,6 @@ std::string App::GetStoreLink() { return storeLink; }
 void App::SetStoreLink(std::string link) { storeLink = std::move(link); }
 
 void App::LaunchGame() {
-    static bool hooked = [] {
-        Runtime::OnShutdown([] { instantiatedAutomatically = false; });
-        return true;
-    }();
-    (void)hooked;
     if (Runtime::Current().activeSceneName() == "Launch") return;
     instantiatedAutomatically = true;
     Runtime::Current().Instantiate("Calyx")->MakePersistent();
@@ -47,7 +42,7 @@ void App::OnCreate() {
     Neuron::OnCreate();
     gameObject().name = "SYSTEM_OBJECT App";
     gameObject().MakePersistent();
-    if (instantiatedAutomatically) return;
+    if (*instantiatedAutomatically) return;
     if (debug && resetOnStart) Data::Reset();
     Setup();
     if (!debug) {
@@ -61,7 +56,7 @@ void App::OnCreate() {
 }
 
 void App::LaunchGame(const std::string& forcedABTest) {
-    if (setUp.forceABTest) setUp.forceABTest(forcedABTest);
+    if (setUp->forceABTest) setUp->forceABTest(forcedABTest);
     StartRoutine(LoadGameSceneAtEndOfFrame());
 }
 
@@ -73,18 +68,11 @@ engine::Routine App::LoadGameSceneAtEndOfFrame() {
 void App::Setup() {
     Translator::Load();
     LoadLanguageFonts();
-    if (!setUp.makeSystemObjects) throw std::logic_error("App: no set-up was registered");
-    setUp.makeSystemObjects();
+    if (!setUp->makeSystemObjects) throw std::logic_error("App: no set-up was registered");
+    setUp->makeSystemObjects();
 }
 
-void App::Register(SetUp given) {
-    static bool hooked = [] {
-        Runtime::OnShutdown([] { setUp = {}; });
-        return true;
-    }();
-    (void)hooked;
-    setUp = std::move(given);
-}
+void App::Register(SetUp given) { setUp = std::move(given); }
 
 GameObject* App::MakeSystemObject(const std::string& name) {
     GameObject* o = GameObject::Create("SYSTEM_OBJECT " + name);
@@ -122,8 +110,8 @@ void App::OnBackToMenu() {
 void App::ApplyChallenge() {
     float g;
     if (!currentChallenge) {
-        if (!setUp.endlessGravity) throw std::logic_error("App: no set-up was registered");
-        g = setUp.endlessGravity();
+        if (!setUp->endlessGravity) throw std::logic_error("App: no set-up was registered");
+        g = setUp->endlessGravity();
     } else {
         engine::Time::SetTimeScale(currentChallenge->timeScale);
         g = currentChallenge->gravity;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/Singleton.h"
+#include "engine/PerRun.h"
 #include "engine/Routine.h"
 
 namespace engine { class GameObject; }
@@ -45,7 +46,7 @@ public:
     // A persistent object named "SYSTEM_OBJECT <name>" for one of them.
     static engine::GameObject* MakeSystemObject(const std::string& name);
     static const char* StateName(State state);
-    static bool InstantiatedAutomatically() { return instantiatedAutomatically; }
+    static bool InstantiatedAutomatically() { return *instantiatedAutomatically; }
 
     Challenge* currentChallenge = nullptr;
 
@@ -66,7 +67,7 @@ private:
     engine::Routine LoadGameSceneAtEndOfFrame();
 
     State state = State::Menu;
-    static inline bool instantiatedAutomatically = false;
-    static inline SetUp setUp;
+    static inline engine::PerRun<bool> instantiatedAutomatically{false};
+    static inline engine::PerRun<SetUp> setUp;
     static inline std::string storeLink = "https://skyloop.example.org/play";
 };

@@ -82,7 +82,7 @@ void Challenge::Load() {
     if (newPin) newPin->SetEnabled(!HasBeenTried());
 }
 
-void Challenge::Complete() { CompleteIn(playingMirrored); }
+void Challenge::Complete() { CompleteIn(*playingMirrored); }
 
 void Challenge::CompleteIn(bool mirrorList) {
     if (mirrorList) {
@@ -111,7 +111,7 @@ void Challenge::SetTried() {
 }
 
 void Challenge::Select() {
-    if (onSelect) onSelect(this);
+    if (*onSelect) (*onSelect)(this);
 }
 
 void Challenge::ToggleMirror(bool mirrorList) { SetLook(mirrorList ? mirrorComplete : complete); }
@@ -149,7 +149,7 @@ bool Unlock(int number) {
     if (!c) return false;
     c->CompleteIn(true);
     c->CompleteIn(false);
-    c->ToggleMirror(Challenge::playingMirrored);
+    c->ToggleMirror(*Challenge::playingMirrored);
     return true;
 }
 

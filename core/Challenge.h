@@ -7,6 +7,7 @@
 #include "core/AbstractHoop.h"
 #include "core/Multiton.h"
 #include "engine/Math.h"
+#include "engine/PerRun.h"
 
 namespace engine {
 class UiButton;
@@ -66,9 +67,9 @@ public:
     engine::UiImage* newPin = nullptr;
 
     // Whether the player plays the mirrored list; the challenge list switches it.
-    static inline bool playingMirrored = false;
+    static inline engine::PerRun<bool> playingMirrored{false};
     // Opens a level's description; the description page registers it.
-    static inline std::function<void(Challenge*)> onSelect;
+    static inline engine::PerRun<std::function<void(Challenge*)>> onSelect;
 
     std::string Name() const override { return completeName; }
     void OnCreate() override;

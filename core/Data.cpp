@@ -27,7 +27,7 @@ void Data::SaveBool(const std::string& key, bool value) { SaveInt(key, value ? 1
 void Data::Reset() { TheStore().DeleteAll(); }
 
 void Data::Flush() {
-    if (TheStore().WriteOut()) ++flushes;
+    if (TheStore().WriteOut()) ++*flushes;
     needsSave = false;
 }
 
@@ -60,13 +60,13 @@ void Data::OnCreate() {
 }
 
 void Data::OnLateUpdate() {
-    if (needsSave) Flush();
+    if (*needsSave) Flush();
     // The analytics log goes out with the settings, once per frame at most.
     engine::AnalyticsClient::WriteOut();
 }
 
 void Data::OnDestroy() {
     // The program is ending: keep what the last frame wrote.
-    if (needsSave || TheStore().HasPendingChanges()) Flush();
+    if (*needsSave || TheStore().HasPendingChanges()) Flush();
     engine::AnalyticsClient::WriteOut();
 }

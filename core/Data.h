@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/Singleton.h"
+#include "engine/PerRun.h"
 
 // The game's only door to persistence: typed settings read with a default,
 // written into the store's working copy, and written out at most once per
@@ -22,7 +23,7 @@ public:
     // Writes the working copy out now (a new day in analytics needs it at once).
     static void Flush();
 
-    static bool NeedsSave() { return needsSave; }
+    static bool NeedsSave() { return *needsSave; }
 
     // Keys the game only ever raises (best values, lifetime counters and
     // totals). The store keeps the larger of what it holds and what is
@@ -38,7 +39,7 @@ public:
         OtherCopy,  // another copy of the game holds the save
     };
     static Notice CurrentNotice();
-    static uint64_t FlushCount() { return flushes; }
+    static uint64_t FlushCount() { return *flushes; }
 
     // The write-out runs after all other per-frame work.
     int ExecutionOrder() const override { return 10000; }
@@ -47,6 +48,6 @@ public:
     void OnDestroy() override;
 
 private:
-    static inline bool needsSave = false;
-    static inline uint64_t flushes = 0;
+    static inline engine::PerRun<bool> needsSave{false};
+    static inline engine::PerRun<uint64_t> flushes{0};
 };

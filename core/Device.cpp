@@ -1,12 +1,11 @@
 #include "core/Device.h"
 
 #include "engine/Haptics.h"
-#include "engine/Runtime.h"
 #include "engine/render/Screen.h"
 #include "core/VibrationSetting.h"
 
 void Device::Vibrate(Vibration vibration, bool replaceIfNoHapticFeedbackSupported) {
-    if (!VibrationSetting::on) return;
+    if (!*VibrationSetting::on) return;
     if (vibration == Vibration::Full) {
         engine::Haptics::Vibrate();
         return;
@@ -16,13 +15,6 @@ void Device::Vibrate(Vibration vibration, bool replaceIfNoHapticFeedbackSupporte
 }
 
 bool Device::IsIPhoneX() {
-    if (ratio == 0) {
-        static bool hooked = [] {
-            engine::Runtime::OnShutdown([] { ratio = 0; });
-            return true;
-        }();
-        (void)hooked;
-        ratio = float(engine::Screen::height()) / float(engine::Screen::width());
-    }
-    return ratio > 2.1f;
+    if (*ratio == 0) ratio = float(engine::Screen::height()) / float(engine::Screen::width());
+    return *ratio > 2.1f;
 }

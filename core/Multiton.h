@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/Neuron.h"
-#include "engine/Runtime.h"
+#include "engine/PerRun.h"
 
 // Named instances in a registry ordered by name (plain character order, so
 // "Challenge 10" comes before "Challenge 2"). The first instance of a name
@@ -18,13 +18,11 @@ public:
     virtual std::string Name() const = 0;
 
     static T& Get(const std::string& name) {
-        if (instances) {
-            auto it = instances->find(name);
-            if (it != instances->end()) return *it->second;
-        }
+        auto it = instances->find(name);
+        if (it != instances->end()) return *it->second;
         throw std::out_of_range("no object is named \"" + name + "\"");
     }
-    static int GetCount() { return instances ? int(instances->size()) : 0; }
+    static int GetCount() { return int(instances->size()); }
 
     // A lazy walk over the instances in name order; the registry is read when
     // the walk begins.
@@ -33,25 +31,15 @@ public:
         typename Registry::const_iterator begin() const { return Items().begin(); }
         typename Registry::const_iterator end() const { return Items().end(); }
     private:
-        static const Registry& Items() {
-            static const Registry empty;
-            return instances ? *instances : empty;
-        }
+        static const Registry& Items() { return *instances; }
     };
     static Sequence Enumerate() { return {}; }
 
     void OnCreate() override {
         Neuron::OnCreate();
-        if (!instances) {
-            instances = std::make_unique<Registry>();
-            static bool hooked = [] {
-                engine::Runtime::OnShutdown([] { instances.reset(); });
-                return true;
-            }();
-            (void)hooked;
-        }
         std::string name = Name();
         if (instances->count(name)) return;
+        // Fully built by now, so the pointer is to a whole T.
         (*instances)[name] = static_cast<T*>(this);
         entered_ = true;
         enteredName_ = name;
@@ -59,14 +47,12 @@ public:
 
 protected:
     ~Multiton() override {
-        if (entered_ && instances) {
-            auto it = instances->find(enteredName_);
-            if (it != instances->end() && it->second == static_cast<T*>(this)) instances->erase(it);
-        }
+        // The first instance of a name keeps it, so the entry is this one's.
+        if (entered_) instances->erase(enteredName_);
     }
     EventMask HandledEvents() const override { return HandlersOf<T>(); }
 
-    static inline std::unique_ptr<Registry> instances;
+    static inline engine::PerRun<Registry> instances;
 
 private:
     bool entered_ = false;

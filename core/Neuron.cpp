@@ -1,5 +1,6 @@
 #include "core/Neuron.h"
 
+#include "engine/PerRun.h"
 #include "engine/Runtime.h"
 
 const char* GameOverTypeName(GameOverType type) {
@@ -17,15 +18,9 @@ struct Bus {
     std::function<void(const Neuron::Raise&)> observer;
 };
 Bus& TheBus() {
-    static Bus* bus = [] {
-        auto* b = new Bus();
-        // The chains live as long as the program; a new Runtime (a test) starts clean.
-        engine::Runtime::OnShutdown([b] {
-            for (auto& c : b->chains) c.reset();
-        });
-        return b;
-    }();
-    return *bus;
+    // Never destroyed: objects may leave the bus while the program ends.
+    static auto* bus = new engine::PerRun<Bus>();
+    return **bus;
 }
 }  // namespace
 

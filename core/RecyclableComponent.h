@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Neuron.h"
+#include "engine/PerRun.h"
 #include "engine/Runtime.h"
 
 // A pool of reusable instances per concrete class. New instances come from
@@ -18,12 +19,12 @@ class RecyclableComponent : public Neuron {
 public:
     static T& Get() {
         T* item = nullptr;
-        if (pool.empty()) {
+        if (pool->empty()) {
             engine::GameObject* made = engine::Runtime::Current().Instantiate(TemplateName());
             item = made->GetComponentInChildren<T>();
             if (!item) throw std::logic_error("template \"" + TemplateName() + "\" has no " + TemplateName());
         } else {
-            item = pool.back();
+            item = static_cast<T*>(pool->back());  // pooled only once fully built
         }
         item->Disable();
         item->Enable();
@@ -33,12 +34,13 @@ public:
     // Returns the instance to its pool.
     virtual void Disable() {
         if (!enabled()) Enable();
-        if (std::find(pool.begin(), pool.end(), Self()) == pool.end()) pool.push_back(Self());
+        if (std::find(pool->begin(), pool->end(), this) == pool->end()) pool->push_back(this);
         SetEnabled(false);
         OnDisabled();
     }
 
-    static const std::vector<T*>& Pool() { return pool; }
+    // The pooled instances, as their base.
+    static const std::vector<RecyclableComponent*>& Pool() { return *pool; }
 
     // The class's own name, which is also its template's name.
     static std::string TemplateName() {
@@ -51,14 +53,8 @@ public:
     }
 
 protected:
-    RecyclableComponent() {
-        static bool hooked = [] {
-            engine::Runtime::OnShutdown([] { pool.clear(); });
-            return true;
-        }();
-        (void)hooked;
-    }
-    ~RecyclableComponent() override { std::erase(pool, Self()); }
+    RecyclableComponent() = default;
+    ~RecyclableComponent() override { std::erase(*pool, this); }
 
     virtual void OnEnabled() {}
     virtual void OnDisabled() {}
@@ -67,11 +63,10 @@ protected:
 private:
     void Enable() {
         if (enabled()) Disable();
-        std::erase(pool, Self());
+        std::erase(*pool, this);
         SetEnabled(true);
         OnEnabled();
     }
-    T* Self() { return static_cast<T*>(this); }
-
-    static inline std::vector<T*> pool;
+    // Base pointers, so that no T is named before it is built or after it is gone.
+    static inline engine::PerRun<std::vector<RecyclableComponent*>> pool;
 };

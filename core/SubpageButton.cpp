@@ -2,6 +2,7 @@
 
 #include "core/IPage.h"
 #include "engine/GameObject.h"
+#include "engine/PerRun.h"
 #include "engine/Runtime.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
@@ -13,12 +14,8 @@ constexpr engine::Color OTHER{0, 0, 0, 1};
 }  // namespace
 
 std::map<const ISubpagePage*, std::set<SubpageButton*>>& SubpageButton::subpages() {
-    static auto* map = [] {
-        auto* m = new std::map<const ISubpagePage*, std::set<SubpageButton*>>();
-        engine::Runtime::OnShutdown([m] { m->clear(); });
-        return m;
-    }();
-    return *map;
+    static auto* map = new engine::PerRun<std::map<const ISubpagePage*, std::set<SubpageButton*>>>();
+    return **map;
 }
 
 const std::set<SubpageButton*>* SubpageButton::TabsOf(const ISubpagePage* page) {

@@ -57,33 +57,24 @@ std::string UpperCase(const std::string& text) {
 }
 
 void Translator::Load() {
-    if (loaded) return;
+    if (*loaded) return;
     LoadFrom(engine::Resources::LoadText("language"), engine::SystemInfo::Language());
 }
 
 std::string Translator::AllTranslations() {
     std::string all;
-    for (const auto& [base, translation] : traductions) all += translation + "\n";
+    for (const auto& [base, translation] : *traductions) all += translation + "\n";
     return all;
 }
 
 void Translator::LoadFrom(const std::string& xmlText, const std::string& language) {
-    static bool hooked = [] {
-        engine::Runtime::OnShutdown([] {
-            traductions.clear();
-            loaded = false;
-            Translator::language.clear();
-        });
-        return true;
-    }();
-    (void)hooked;
-    traductions.clear();
+    traductions->clear();
     engine::XmlDocument doc = engine::XmlDocument::Parse(xmlText, "language");
     engine::XmlNode root = doc.FirstNode();
     for (const auto& entry : root.Children("text")) {
         for (const auto& child : entry.Children()) {
             if (child.name() != language) continue;
-            traductions[LowerCase(entry.Attribute("value"))] = child.InnerText();
+            (*traductions)[LowerCase(entry.Attribute("value"))] = child.InnerText();
             break;
         }
     }
@@ -105,6 +96,6 @@ std::vector<std::string> Translator::LanguagesIn(const std::string& xmlText) {
 
 std::string Translator::Translate(const std::string& baseText) {
     if (baseText.empty()) return baseText;
-    auto it = traductions.find(LowerCase(baseText));
-    return it == traductions.end() ? baseText : it->second;
+    auto it = traductions->find(LowerCase(baseText));
+    return it == traductions->end() ? baseText : it->second;
 }

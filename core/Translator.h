@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/PerRun.h"
+
 // Translates the game's English base texts into the device's language,
 // from the "language" resource read once at start.
 class Translator {
@@ -14,16 +16,16 @@ public:
     // The languages a language file has translations for, in the order they
     // first appear; throws when the file does not parse.
     static std::vector<std::string> LanguagesIn(const std::string& xmlText);
-    static bool IsLoaded() { return loaded; }
-    static size_t Count() { return traductions.size(); }
+    static bool IsLoaded() { return *loaded; }
+    static size_t Count() { return traductions->size(); }
     // The language of the table, and every translation in it, one a line.
-    static const std::string& Language() { return language; }
+    static const std::string& Language() { return *language; }
     static std::string AllTranslations();
 
 private:
-    static inline std::map<std::string, std::string> traductions;
-    static inline bool loaded = false;
-    static inline std::string language;
+    static inline engine::PerRun<std::map<std::string, std::string>> traductions;
+    static inline engine::PerRun<bool> loaded{false};
+    static inline engine::PerRun<std::string> language;
 };
 
 // Lower-cases ASCII letters; the base texts are English.

@@ -7,7 +7,7 @@
 
 #include "engine/LocalTime.h"
 #include "engine/Log.h"
-#include "engine/Runtime.h"
+#include "engine/PerRun.h"
 
 namespace engine {
 namespace {
@@ -26,13 +26,9 @@ struct State {
 };
 
 State& S() {
-    static State* s = [] {
-        auto* st = new State();
-        // Each run of the engine starts with an empty log and analytics on.
-        Runtime::OnShutdown([st] { *st = State(); });
-        return st;
-    }();
-    return *s;
+    // Each run of the engine starts with an empty log and analytics on.
+    static auto* s = new PerRun<State>();
+    return **s;
 }
 
 void AppendString(std::string& out, const std::string& s) {

@@ -39,6 +39,10 @@ public:
     virtual int ExecutionOrder() const { return 0; }
 
     // --- lifecycle, called by the engine ---
+    // Once the object is fully built and attached, before its creation step
+    // (which may wait for the rest of the scene): the place to hand out
+    // pointers to the most derived object.
+    virtual void OnAttach() {}
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}

@@ -195,6 +195,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
     Component* raw = component.get();
     components_.push_back(std::move(component));
+    raw->OnAttach();
     if (Runtime::Exists()) Runtime::Current().ComponentAttached(raw);
 }
 

@@ -1,26 +1,27 @@
 #include "engine/Haptics.h"
 
-#include "engine/Runtime.h"
+#include <functional>
+
+#include "engine/PerRun.h"
 
 namespace engine {
 namespace {
-struct State { uint64_t count = 0; std::function<void()> backend; };
-State& S() {
-    static State* s = [] {
-        auto* st = new State();
-        Runtime::OnShutdown([st] { st->count = 0; });
-        return st;
-    }();
-    return *s;
+// The backend belongs to the window that set it, which also takes it back.
+std::function<void()>& Backend() {
+    static auto* backend = new std::function<void()>();
+    return *backend;
+}
+uint64_t& Vibrations() {
+    static auto* count = new PerRun<uint64_t>(0);
+    return **count;
 }
 }  // namespace
 
 void Haptics::Vibrate() {
-    auto& s = S();
-    ++s.count;
-    if (s.backend) s.backend();
+    ++Vibrations();
+    if (Backend()) Backend()();
 }
-uint64_t Haptics::Count() { return S().count; }
-void Haptics::SetBackend(std::function<void()> rumble) { S().backend = std::move(rumble); }
+uint64_t Haptics::Count() { return Vibrations(); }
+void Haptics::SetBackend(std::function<void()> rumble) { Backend() = std::move(rumble); }
 
 }  // namespace engine

@@ -1,16 +1,12 @@
 #include "engine/LocalTime.h"
 
-#include "engine/Runtime.h"
+#include "engine/PerRun.h"
 
 namespace engine {
 namespace {
 std::function<std::tm()>& LocalClock() {
-    static std::function<std::tm()>* c = [] {
-        auto* f = new std::function<std::tm()>();
-        Runtime::OnShutdown([f] { *f = nullptr; });
-        return f;
-    }();
-    return *c;
+    static auto* clock = new PerRun<std::function<std::tm()>>();
+    return **clock;
 }
 // Days from 1 January 1970 of a civil date (proleptic Gregorian).
 long DaysFromCivil(int y, unsigned m, unsigned d) {

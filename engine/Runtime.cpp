@@ -5,14 +5,11 @@
 
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/PerRun.h"
 
 namespace engine {
 namespace {
 Runtime* g_current = nullptr;
-std::vector<std::function<void()>>& ShutdownHooks() {
-    static std::vector<std::function<void()>> hooks;
-    return hooks;
-}
 bool Before(const Component* a, const Component* b);
 
 // Runs one lifecycle call; an exception is logged and the frame goes on,
@@ -68,7 +65,9 @@ Runtime::~Runtime() {
     for (auto& r : routines_)
         if (r.handle) r.handle.destroy();
     routines_.clear();
-    for (auto& hook : ShutdownHooks()) hook();
+    // Program-wide statics (bus chains, registries, pools, caches) are put
+    // back, so the next Runtime starts as this one did.
+    PerRunState::ResetAll();
     Input::Clear();
     g_current = nullptr;
 }
@@ -78,8 +77,6 @@ Runtime& Runtime::Current() {
     return *g_current;
 }
 bool Runtime::Exists() { return g_current != nullptr; }
-
-void Runtime::OnShutdown(std::function<void()> reset) { ShutdownHooks().push_back(std::move(reset)); }
 
 namespace {
 bool Before(const Component* a, const Component* b) {

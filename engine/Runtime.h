@@ -90,10 +90,6 @@ public:
     void StopRoutinesOf(Component* owner);
     size_t routineCount() const { return routines_.size(); }
 
-    // Program-wide statics of the game (bus chains, registries, pools) are
-    // cleared through these when the Runtime ends, so tests start clean.
-    static void OnShutdown(std::function<void()> reset);
-
     // Called by GameObject/Component when the effective state changes.
     void ComponentAttached(Component* component);
     void UpdateComponentState(Component* component);

@@ -6,24 +6,7 @@
 #include "engine/Runtime.h"
 #include "publisher/RewardedVideoCard.h"
 
-void Calyx::ResetOnShutdown() {
-    static bool hooked = [] {
-        engine::Runtime::OnShutdown([] {
-            gamesStarted = gamesFinished = 0;
-            crossPromoShown = gdprBannerShown = false;
-            videoAvailable = true;
-            nextVideoOutcome.reset();
-            videosShown = 0;
-            consentApplies.reset();
-            consentScreen = nullptr;
-        });
-        return true;
-    }();
-    (void)hooked;
-}
-
 Calyx::Calyx() {
-    ResetOnShutdown();
     current = this;
 }
 
@@ -31,20 +14,20 @@ Calyx::~Calyx() {
     if (current == this) current = nullptr;
 }
 
-std::optional<std::string> Calyx::GetPlayerCohort() { return cohort; }
-void Calyx::SetPlayerCohort(std::optional<std::string> c) { cohort = std::move(c); }
+std::optional<std::string> Calyx::GetPlayerCohort() { return run->cohort; }
+void Calyx::SetPlayerCohort(std::optional<std::string> c) { run->cohort = std::move(c); }
 
 void Calyx::OnCreate() { ApplyConsent(); }
 
 void Calyx::OnGameStarted() {
-    ++gamesStarted;
+    ++run->gamesStarted;
     engine::Log::Debug("publisher: game started");
     engine::AnalyticsClient::Report("Game Started", {});
 }
 
 void Calyx::OnGameFinished(bool levelComplete, float score, const Properties& eventProperties,
                            const Properties&) {
-    ++gamesFinished;
+    ++run->gamesFinished;
     engine::Log::Debug(std::string("publisher: game finished, complete=") + (levelComplete ? "yes" : "no") +
                        " score=" + std::to_string(score) + " properties=" + std::to_string(eventProperties.size()));
     engine::AnalyticsClient::Fields fields{{"levelComplete", levelComplete}, {"score", score}};
@@ -54,13 +37,12 @@ void Calyx::OnGameFinished(bool levelComplete, float score, const Properties& ev
 }
 
 bool Calyx::ConsentApplies() {
-    if (consentApplies) return *consentApplies;
+    if (run->consentApplies) return *run->consentApplies;
     return Data::LoadInt(CONSENT_APPLIES_KEY, 0) != 0;
 }
 
 void Calyx::SetConsentApplies(bool applies) {
-    ResetOnShutdown();
-    consentApplies = applies;
+    run->consentApplies = applies;
     ApplyConsent();
 }
 
@@ -69,16 +51,15 @@ void Calyx::RequestGdprApplicability(std::function<void(bool)> callback) {
 }
 
 void Calyx::SetConsentScreen(std::function<void()> open) {
-    ResetOnShutdown();
-    consentScreen = std::move(open);
+    run->consentScreen = std::move(open);
 }
 
 void Calyx::ShowGDPRSettings() {
-    if (!consentScreen) {
+    if (!run->consentScreen) {
         engine::Log::Warning("publisher: there is no consent settings page to open");
         return;
     }
-    consentScreen();
+    run->consentScreen();
 }
 
 // Where consent applies, nothing is given until the player says so.
@@ -98,27 +79,27 @@ void Calyx::SetConsent(bool personalisedAds, bool analytics) {
 void Calyx::ApplyConsent() { engine::AnalyticsClient::SetEnabled(AnalyticsConsent()); }
 
 void Calyx::ShowCrossPromo() {
-    if (!crossPromoShown) engine::Log::Info("publisher: cross-promotion shown");
-    crossPromoShown = true;
+    if (!run->crossPromoShown) engine::Log::Info("publisher: cross-promotion shown");
+    run->crossPromoShown = true;
 }
 
 void Calyx::HideCrossPromo() {
-    if (crossPromoShown) engine::Log::Info("publisher: cross-promotion hidden");
-    crossPromoShown = false;
+    if (run->crossPromoShown) engine::Log::Info("publisher: cross-promotion hidden");
+    run->crossPromoShown = false;
 }
 
 void Calyx::ShowGDPRBanner() {
     // The banner is the consent page itself, opened once where consent
     // applies and the player has not chosen yet.
-    if (!gdprBannerShown) engine::Log::Info("publisher: privacy banner requested");
-    bool firstAsk = !gdprBannerShown;
-    gdprBannerShown = true;
-    if (firstAsk && ConsentApplies() && !Data::HasKey(ANALYTICS_CONSENT_KEY) && consentScreen) consentScreen();
+    if (!run->gdprBannerShown) engine::Log::Info("publisher: privacy banner requested");
+    bool firstAsk = !run->gdprBannerShown;
+    run->gdprBannerShown = true;
+    if (firstAsk && ConsentApplies() && !Data::HasKey(ANALYTICS_CONSENT_KEY) && run->consentScreen) run->consentScreen();
 }
 
 bool Calyx::IsRewardedVideoAvailable() {
     RewardedVideoCard* card = RewardedVideoCard::current();
-    return videoAvailable && card && card->gameObject().activeInHierarchy() && !card->IsPlaying();
+    return run->videoAvailable && card && card->gameObject().activeInHierarchy() && !card->IsPlaying();
 }
 
 void Calyx::ShowRewardedVideo(VideoCompletion onComplete) {
@@ -127,28 +108,26 @@ void Calyx::ShowRewardedVideo(VideoCompletion onComplete) {
         if (onComplete) onComplete(false);
         return;
     }
-    ++videosShown;
+    ++run->videosShown;
     engine::Log::Info("publisher: rewarded video shown");
     RewardedVideoCard* card = RewardedVideoCard::current();
     card->Play(std::move(onComplete));
-    if (nextVideoOutcome) {
-        card->Decide(*nextVideoOutcome);
-        nextVideoOutcome.reset();
+    if (run->nextVideoOutcome) {
+        card->Decide(*run->nextVideoOutcome);
+        run->nextVideoOutcome.reset();
     }
 }
 
 void Calyx::SetVideoAvailable(bool available) {
-    ResetOnShutdown();
-    videoAvailable = available;
+    run->videoAvailable = available;
     engine::Log::Info(std::string("publisher: rewarded videos ") + (available ? "available" : "turned off"));
 }
 
 void Calyx::SetNextVideoOutcome(bool finished) {
-    ResetOnShutdown();
     RewardedVideoCard* card = RewardedVideoCard::current();
     if (card && card->IsPlaying()) {
         card->Decide(finished);
         return;
     }
-    nextVideoOutcome = finished;
+    run->nextVideoOutcome = finished;
 }

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "engine/Component.h"
+#include "engine/PerRun.h"
 
 // The publisher services the game calls. There is no publisher SDK on this
 // machine: this is our own small local layer that does the least the game
@@ -32,7 +33,7 @@ public:
     static void ShowCrossPromo();
     static void HideCrossPromo();
     static void ShowGDPRBanner();
-    static bool IsCrossPromoShown() { return crossPromoShown; }
+    static bool IsCrossPromoShown() { return run->crossPromoShown; }
 
     // Privacy consent. Whether it applies to the player is decided here by
     // --consent-applies or by the stored "Privacy Consent Applies" (1); the
@@ -50,7 +51,7 @@ public:
     static constexpr const char* CONSENT_APPLIES_KEY = "Privacy Consent Applies";
     static constexpr const char* ADS_CONSENT_KEY = "Consent Personalised Ads";
     static constexpr const char* ANALYTICS_CONSENT_KEY = "Consent Analytics";
-    static bool IsGDPRBannerShown() { return gdprBannerShown; }
+    static bool IsGDPRBannerShown() { return run->gdprBannerShown; }
 
     // Rewarded videos: our own short card (RewardedVideoCard), not an advert.
     // Available when the setting allows it and the scene has a card that is
@@ -65,26 +66,31 @@ public:
     // Decides how the video on screen ends, or else the next one shown
     // (headless scripts: "video finish" / "video abort").
     static void SetNextVideoOutcome(bool finished);
-    static int VideosShown() { return videosShown; }
+    static int VideosShown() { return run->videosShown; }
 
-    static int GamesStarted() { return gamesStarted; }
-    static int GamesFinished() { return gamesFinished; }
+    static int GamesStarted() { return run->gamesStarted; }
+    static int GamesFinished() { return run->gamesFinished; }
 
     void OnCreate() override;
 
 private:
-    static void ResetOnShutdown();
     static void ApplyConsent();
 
     static inline Calyx* current = nullptr;
-    static inline std::optional<std::string> cohort;
-    static inline int gamesStarted = 0;
-    static inline int gamesFinished = 0;
-    static inline bool crossPromoShown = false;
-    static inline bool gdprBannerShown = false;
-    static inline bool videoAvailable = true;
-    static inline std::optional<bool> nextVideoOutcome;
-    static inline int videosShown = 0;
-    static inline std::optional<bool> consentApplies;  // from the command line
-    static inline std::function<void()> consentScreen;
+    // What the publisher services know during one run of the program.
+    struct RunState {
+        std::optional<std::string> cohort;
+        int gamesStarted = 0;
+        int gamesFinished = 0;
+        bool crossPromoShown = false;
+        bool gdprBannerShown = false;
+        bool videoAvailable = true;
+        std::optional<bool> nextVideoOutcome;
+        int videosShown = 0;
+        std::optional<bool> consentApplies;  // from the command line
+        std::function<void()> consentScreen;
+    };
+    static engine::PerRun<RunState> run;
 };
+
+inline engine::PerRun<Calyx::RunState> Calyx::run;

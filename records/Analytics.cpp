@@ -17,16 +17,11 @@ std::string Session() { return Analytics::SESSION; }
 }
 
 std::optional<std::string> Analytics::GetCohort() {
-    if (forcedABTest) return forcedABTest;
+    if (*forcedABTest) return *forcedABTest;
     return Calyx::GetPlayerCohort();
 }
 
 void Analytics::ForceABTest(const std::string& abTest) {
-    static bool hooked = [] {
-        engine::Runtime::OnShutdown([] { forcedABTest.reset(); });
-        return true;
-    }();
-    (void)hooked;
     forcedABTest = abTest;
     if (i) i->sendEvents = false;
 }
@@ -42,7 +37,7 @@ void Analytics::OnCreate() {
 }
 
 void Analytics::OnStart() {
-    if (forcedABTest) sendEvents = false;
+    if (*forcedABTest) sendEvents = false;
     if (!Data::HasKey("analyticsSession")) {
         Data::SaveString("analyticsSession", SESSION);
         AnalyticsClient::Record("First Time:App Launched");

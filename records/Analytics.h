@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/Singleton.h"
+#include "engine/PerRun.h"
 
 // Reports the game's use as design events and to the publisher at the start
 // and finish of each run, and gives everyone the player's A/B cohort.
@@ -41,5 +42,5 @@ private:
 
     bool sendEvents = true;
     Challenge* currentChallenge = nullptr;
-    static inline std::optional<std::string> forcedABTest;
+    static inline engine::PerRun<std::optional<std::string>> forcedABTest;
 };

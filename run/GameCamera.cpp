@@ -103,7 +103,7 @@ void GameCamera::OnNewGame(Challenge* challenge) {
             case Challenge::MirrorMode::Vertical: v = true; break;
             case Challenge::MirrorMode::Both: h = v = true; break;
         }
-        if (Challenge::playingMirrored) h = !h;
+        if (*Challenge::playingMirrored) h = !h;
         bool dh = h != flippedHorizontally, dv = v != flippedVertically;
         if (dh && dv) FlipBoth();
         else if (dh) FlipHorizontally();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Singleton.h"
+#include "engine/PerRun.h"
 #include "run/MinMaxParameter.h"
 
 // The difficulty table of endless runs. Every read draws a fresh value for
@@ -19,5 +20,5 @@ public:
     static const MinMaxParameter& Get(std::string_view name);
 
 private:
-    static inline std::map<std::string, const MinMaxParameter*, std::less<>> m_parameters;
+    static inline engine::PerRun<std::map<std::string, const MinMaxParameter*, std::less<>>> m_parameters;
 };

@@ -26,12 +26,8 @@ void Tint(engine::UiImage* image, Color c) {
 }  // namespace
 
 std::map<Skin::SkinType, Skin*>& Skin::selected() {
-    static std::map<SkinType, Skin*>* map = [] {
-        auto* m = new std::map<SkinType, Skin*>();
-        engine::Runtime::OnShutdown([m] { m->clear(); });
-        return m;
-    }();
-    return *map;
+    static auto* map = new engine::PerRun<std::map<SkinType, Skin*>>();
+    return **map;
 }
 
 Skin::~Skin() {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/GameObject.h"
+#include "engine/PerRun.h"
 #include "engine/Runtime.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Material.h"
@@ -12,12 +13,8 @@
 #include "skins/SkinHowToUnlockPage.h"
 
 SkinSprite::Shared& SkinSprite::state() {
-    static Shared* shared = [] {
-        auto* s = new Shared();
-        engine::Runtime::OnShutdown([s] { *s = Shared(); });
-        return s;
-    }();
-    return *shared;
+    static auto* shared = new engine::PerRun<Shared>();
+    return **shared;
 }
 
 void SkinSprite::SetSkin(Skin* skin, bool isTry) {

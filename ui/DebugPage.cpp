@@ -40,12 +40,6 @@ std::string Hex(const std::string& text) { return "#" + text; }
 
 void DebugPage::OnCreate() {
     FadingInPage<DebugPage>::OnCreate();
-    static bool hooked = [] {
-        // The switches live as long as the program; each run of the engine starts clean.
-        engine::Runtime::OnShutdown([] { dontShowPause = dontShowScore = dontShowSwish = isBlackAndYellow = false; });
-        return true;
-    }();
-    (void)hooked;
 }
 
 void DebugPage::Show() {
@@ -61,17 +55,17 @@ void DebugPage::Say(const std::string& text) {
 
 void DebugPage::PauseVisibility(const engine::UiToggle& toggle) {
     dontShowPause = !toggle.isOn();
-    Say(std::string("pause button ") + (dontShowPause ? "hidden" : "shown"));
+    Say(std::string("pause button ") + (*dontShowPause ? "hidden" : "shown"));
 }
 
 void DebugPage::ScoreVisibility(const engine::UiToggle& toggle) {
     dontShowScore = !toggle.isOn();
-    Say(std::string("score ") + (dontShowScore ? "hidden" : "shown"));
+    Say(std::string("score ") + (*dontShowScore ? "hidden" : "shown"));
 }
 
 void DebugPage::SwishVisibility(const engine::UiToggle& toggle) {
     dontShowSwish = !toggle.isOn();
-    Say(std::string("swish texts ") + (dontShowSwish ? "hidden" : "shown"));
+    Say(std::string("swish texts ") + (*dontShowSwish ? "hidden" : "shown"));
 }
 
 void DebugPage::ChangeBackgroundColor(const engine::UiInputField& field) {

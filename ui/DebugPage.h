@@ -4,6 +4,7 @@
 
 #include "core/Page.h"
 #include "engine/Math.h"
+#include "engine/PerRun.h"
 #include "engine/render/Sprite.h"
 
 class Negative;
@@ -25,11 +26,11 @@ class UiToggle;
 // shows it. Nothing of it is stored, except what the unlocks store.
 class DebugPage : public FadingInPage<DebugPage> {
 public:
-    // Read by the game and score pages; all off at launch.
-    static inline bool dontShowPause = false;
-    static inline bool dontShowScore = false;
-    static inline bool dontShowSwish = false;
-    static inline bool isBlackAndYellow = false;
+    // Read by the game and score pages; all off at the start of each run.
+    static inline engine::PerRun<bool> dontShowPause{false};
+    static inline engine::PerRun<bool> dontShowScore{false};
+    static inline engine::PerRun<bool> dontShowSwish{false};
+    static inline engine::PerRun<bool> isBlackAndYellow{false};
 
     // Set by the scene.
     Negative* negative = nullptr;

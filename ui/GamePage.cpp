@@ -63,7 +63,7 @@ void GamePage::OnUpdate() {
 void GamePage::TryBackToMenu() { Neuron::BackToMenu(); }
 
 void GamePage::PlayEventText(const std::string& text, engine::Color color) {
-    if (!eventText || DebugPage::dontShowSwish) return;
+    if (!eventText || *DebugPage::dontShowSwish) return;
     eventText->text = UpperCase(text);
     eventText->color = color;
     if (eventTextAnimation) {
@@ -82,7 +82,7 @@ void GamePage::ChangexXColor(int i, engine::Color c) { xXColors.at(size_t(i)) = 
 bool GamePage::IsPauseButtonShown() const { return pauseButtonGroup && pauseButtonGroup->blocksRaycasts; }
 
 void GamePage::ShowPauseButton(bool shown) {
-    if (shown && DebugPage::dontShowPause) return;
+    if (shown && *DebugPage::dontShowPause) return;
     if (pauseButtonGroup) pauseButtonGroup->SetShown(shown);
 }
 
@@ -112,7 +112,7 @@ void GamePage::OnContinue() {
 void GamePage::OnPassHoop(int32_t swish) {
     if (swish < 2) return;
     std::string swishText = Translator::Translate("swish!");
-    if (DebugPage::isBlackAndYellow) {
+    if (*DebugPage::isBlackAndYellow) {
         // The design's own colours, and no "x" before a long chain's number.
         static constexpr engine::Color BLACK{0, 0, 0, 1}, GREEN{0, 1, 0.44f, 1}, PURPLE{0.67f, 0.08f, 1, 1};
         int level = std::min(swish, 4) - 2;

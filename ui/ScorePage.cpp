@@ -19,7 +19,7 @@ void ScorePage::Show() {
     // Only the opacity changes: the score lies over the game page, which takes every press.
     visible = true;
     fading = true;
-    if (!DebugPage::dontShowScore) SetScoreShown(currentChallenge == nullptr);
+    if (!*DebugPage::dontShowScore) SetScoreShown(currentChallenge == nullptr);
     SetShown(cross, false);
 }
 

@@ -28,9 +28,16 @@ public:
         // The first button after launch reads the stored value; later ones copy it.
         if (registry.empty()) T::Load();
         ShowState(T::IsOn());
-        registry.push_back(static_cast<T*>(this));
+        registry.push_back(static_cast<T*>(this));  // built by now
+        bases.push_back(this);
     }
-    ~SettingButton() override { std::erase(registry, static_cast<T*>(this)); }
+    ~SettingButton() override {
+        // Found by its base: the T around this part is already gone.
+        auto at = std::find(bases.begin(), bases.end(), this);
+        if (at == bases.end()) return;
+        registry.erase(registry.begin() + (at - bases.begin()));
+        bases.erase(at);
+    }
 
     // Which icon shows.
     bool ShowsOn() const { return On && On->enabled() && !(Off && Off->enabled()); }
@@ -47,4 +54,5 @@ private:
         if (Off) Off->SetEnabled(!on);
     }
     static inline std::vector<T*> registry;
+    static inline std::vector<SettingButton*> bases;  // in step with registry
 };

@@ -7,7 +7,7 @@
 class VibrateButton : public SettingButton<VibrateButton> {
 public:
     static constexpr const char* KEY = "Vibrate On";
-    static inline bool& vibrateOn = VibrationSetting::on;
+    static inline bool& vibrateOn = *VibrationSetting::on;
 
     static void TurnAll();
     static bool IsOn() { return vibrateOn; }

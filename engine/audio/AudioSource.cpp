@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/PerRun.h"
 #include "engine/Runtime.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSystem.h"
@@ -14,13 +15,8 @@ namespace {
 
 // Say so once per clip name, or the log fills with every bounce.
 void WarnOnce(const std::string& key, const std::string& message) {
-    static std::set<std::string> said;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        Runtime::OnShutdown([] { said.clear(); });
-    }
-    if (said.insert(key).second) Log::Warning(message);
+    static PerRun<std::set<std::string>> said;
+    if (said->insert(key).second) Log::Warning(message);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #endif
 
 #include "engine/Log.h"
+#include "engine/PerRun.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -22,20 +23,8 @@ constexpr int BUFFER_FRAMES = 512;  // about 12 ms: a flap is heard at once
 #endif
 
 std::map<std::string, int>& Counts() {
-    static std::map<std::string, int> counts;
-    return counts;
-}
-
-// Between tests: no sound left playing, full volume, nothing counted.
-void EnsureResetOnShutdown() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    Runtime::OnShutdown([] {
-        Mixer::Shared().StopAll();
-        Mixer::Shared().SetMasterVolume(1);
-        Counts().clear();
-    });
+    static PerRun<std::map<std::string, int>> counts;
+    return *counts;
 }
 
 void FillBuffer(void* mixer, Uint8* stream, int bytes) {
@@ -69,7 +58,6 @@ void QuietAlsa() {}
 AudioSystem::~AudioSystem() { Close(); }
 
 bool AudioSystem::Open(bool useDevice) {
-    EnsureResetOnShutdown();
     if (device_) return true;
     if (!useDevice) {
         Log::Info("audio: no device, running silently (headless)");
@@ -119,14 +107,12 @@ void AudioSystem::EndFrame() {
 }
 
 void AudioSystem::SetMasterVolume(float volume) {
-    EnsureResetOnShutdown();
     Mixer::Shared().SetMasterVolume(volume);
 }
 
 float AudioSystem::MasterVolume() { return Mixer::Shared().masterVolume(); }
 
 void AudioSystem::CountPlay(const std::string& clip) {
-    EnsureResetOnShutdown();
     ++Counts()[clip];
 }
 

@@ -1,5 +1,7 @@
 #include "engine/audio/Mixer.h"
 
+#include "engine/PerRun.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,8 +10,12 @@ namespace engine {
 Mixer::Mixer() { voices_.reserve(MAX_VOICES + 1); }
 
 Mixer& Mixer::Shared() {
-    static Mixer mixer;
-    return mixer;
+    // Between runs: no sound left playing, full volume.
+    static PerRun<Mixer> mixer{+[](Mixer& m) {
+        m.StopAll();
+        m.SetMasterVolume(1);
+    }};
+    return *mixer;
 }
 
 Mixer::VoiceId Mixer::Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop) {

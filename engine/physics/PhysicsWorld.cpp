@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "engine/GameObject.h"
+#include "engine/PerRun.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ContactRecorder.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -20,8 +21,8 @@ namespace engine {
 namespace {
 
 std::unique_ptr<PhysicsWorld>& TheWorld() {
-    static std::unique_ptr<PhysicsWorld> world;
-    return world;
+    static PerRun<std::unique_ptr<PhysicsWorld>> world;
+    return *world;
 }
 
 // Shapes recomputed from an unchanged hierarchy differ by rounding only;
@@ -65,11 +66,6 @@ PhysicsWorld& PhysicsWorld::Current() {
     Runtime& runtime = Runtime::Current();
     auto& world = TheWorld();
     if (!world) {
-        static bool hooked = false;
-        if (!hooked) {
-            hooked = true;
-            Runtime::OnShutdown([] { TheWorld().reset(); });
-        }
         world.reset(new PhysicsWorld());
         runtime.AddSystem(world.get());
     }

@@ -3,23 +3,23 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "engine/PerRun.h"
 #include "engine/Runtime.h"
 #include "engine/render/ImageFilter.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
 namespace {
-std::vector<Camera*> g_enabled;
-[[maybe_unused]] const bool g_hooked = (Runtime::OnShutdown([] { g_enabled.clear(); }), true);
+PerRun<std::vector<Camera*>> g_enabled;
 }  // namespace
 
-Camera* Camera::main() { return g_enabled.empty() ? nullptr : g_enabled.front(); }
+Camera* Camera::main() { return g_enabled->empty() ? nullptr : g_enabled->front(); }
 
 void Camera::OnEnable() {
-    if (std::find(g_enabled.begin(), g_enabled.end(), this) == g_enabled.end()) g_enabled.push_back(this);
+    if (std::find(g_enabled->begin(), g_enabled->end(), this) == g_enabled->end()) g_enabled->push_back(this);
 }
 
-void Camera::OnDisable() { std::erase(g_enabled, this); }
+void Camera::OnDisable() { std::erase(*g_enabled, this); }
 
 Rect Camera::pixelRect() const {
     float w = float(Screen::width()), h = float(Screen::height());

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/PerRun.h"
 #include "engine/Runtime.h"
 
 namespace engine {
 namespace {
 std::vector<Drawable*>& Registered() {
-    static std::vector<Drawable*> drawables;
-    return drawables;
+    static PerRun<std::vector<Drawable*>> drawables;
+    return *drawables;
 }
-[[maybe_unused]] const bool g_hooked = (Runtime::OnShutdown([] { Registered().clear(); }), true);
 
 // Sorts through an index so that equal keys keep their order without the
 // extra memory stable_sort asks for every frame.

@@ -3,15 +3,15 @@
 #include <map>
 #include <stdexcept>
 
+#include "engine/PerRun.h"
 #include "engine/Runtime.h"
 
 namespace engine {
 namespace {
 std::map<std::string, Sprite>& R() {
-    static std::map<std::string, Sprite> sprites;
-    return sprites;
+    static PerRun<std::map<std::string, Sprite>> sprites;
+    return *sprites;
 }
-[[maybe_unused]] const bool g_hooked = (Runtime::OnShutdown([] { Sprites::Clear(); }), true);
 }  // namespace
 
 void Sprites::Add(const Sprite& sprite) { R()[sprite.name] = sprite; }

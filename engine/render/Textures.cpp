@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/PerRun.h"
 #include "engine/Runtime.h"
 
 namespace engine {
@@ -27,11 +28,15 @@ struct Registry {
         white.version = 0;
     }
 };
-Registry& R() {
-    static Registry r;
-    return r;
+void Forget(Registry& r) {
+    r.entries.clear();
+    r.byName.clear();
 }
-[[maybe_unused]] const bool g_hooked = (Runtime::OnShutdown([] { Textures::Clear(); }), true);
+Registry& R() {
+    // Versions keep growing across runs, so a cached upload can tell it is stale.
+    static PerRun<Registry> r{Registry(), Forget};
+    return *r;
+}
 const Entry* Lookup(TextureId id) {
     auto& r = R();
     if (id == WHITE_TEXTURE) return &r.white;
@@ -109,10 +114,6 @@ uint64_t Textures::Version(TextureId id) {
 
 size_t Textures::Count() { return R().entries.size(); }
 
-void Textures::Clear() {
-    auto& r = R();
-    r.entries.clear();
-    r.byName.clear();
-}
+void Textures::Clear() { Forget(R()); }
 
 }  // namespace engine

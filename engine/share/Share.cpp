@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "engine/Log.h"
-#include "engine/Runtime.h"
+#include "engine/PerRun.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -17,21 +17,10 @@ namespace {
 struct ShareState {
     std::string dataDir;
     std::function<std::time_t()> now;
-    bool resetRegistered = false;
 };
 ShareState& State() {
-    static ShareState state;
-    return state;
-}
-
-void RegisterReset() {
-    auto& s = State();
-    if (s.resetRegistered || !Runtime::Exists()) return;
-    s.resetRegistered = true;
-    Runtime::OnShutdown([] {
-        State().dataDir.clear();
-        State().now = nullptr;
-    });
+    static PerRun<ShareState> state;
+    return *state;
 }
 
 std::string Timestamp(std::time_t when) {
@@ -49,14 +38,12 @@ ShareResult Fail(const std::string& why) {
 }  // namespace
 
 void Share::SetDataDir(std::string dir) {
-    RegisterReset();
     State().dataDir = std::move(dir);
 }
 
 const std::string& Share::dataDir() { return State().dataDir; }
 
 void Share::SetClock(std::function<std::time_t()> now) {
-    RegisterReset();
     State().now = std::move(now);
 }
 

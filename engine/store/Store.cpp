@@ -1,24 +1,18 @@
 #include "engine/store/Store.h"
 
-#include "engine/Runtime.h"
+#include "engine/PerRun.h"
 #include "engine/store/MemoryStore.h"
 
 namespace engine {
 namespace {
 std::unique_ptr<KeyValueStore>& Slot() {
-    static std::unique_ptr<KeyValueStore> store;
-    return store;
+    static PerRun<std::unique_ptr<KeyValueStore>> store;
+    return *store;
 }
 StoreOpening& OpeningSlot() {
-    static StoreOpening opening;
-    return opening;
+    static PerRun<StoreOpening> opening;
+    return *opening;
 }
-// Registered when the program loads, so it is in place before any Runtime
-// ends (and never added while the shutdown hooks are running).
-const bool g_resetOnShutdown = (Runtime::OnShutdown([] {
-    Slot().reset();
-    OpeningSlot() = {};
-}), true);
 }  // namespace
 
 KeyValueStore& Store::Current() {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/PerRun.h"
 #include "engine/Runtime.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UiGraphic.h"
@@ -13,15 +14,10 @@
 namespace engine {
 namespace {
 
-// Canvases in creation order; the Runtime empties it when it ends.
+// Canvases in creation order.
 std::vector<Canvas*>& Created() {
-    static std::vector<Canvas*> canvases;
-    static bool hooked = false;
-    if (!hooked) {
-        hooked = true;
-        Runtime::OnShutdown([] { Created().clear(); });
-    }
-    return canvases;
+    static PerRun<std::vector<Canvas*>> canvases;
+    return *canvases;
 }
 
 }  // namespace

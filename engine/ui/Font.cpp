@@ -4,6 +4,7 @@
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,7 +12,7 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "engine/Runtime.h"
+#include "engine/PerRun.h"
 #include "engine/ui/Utf8.h"
 
 namespace engine {
@@ -78,21 +79,18 @@ struct Font::Impl {
 Font& Font::Instance(FontStyle style) {
     static Font regular(DefaultFaces(FontStyle::Regular));
     static Font bold(DefaultFaces(FontStyle::Bold));
-    static bool hooked = false;
-    if (!hooked) {
-        hooked = true;
-        // The texture registry is emptied when a Runtime ends, and the faces a
-        // game chose were its own: the next Runtime starts from the defaults.
-        Runtime::OnShutdown([] {
-            for (FontStyle s : {FontStyle::Regular, FontStyle::Bold}) {
-                Font& font = s == FontStyle::Bold ? bold : regular;
-                if (font.faces_.size() != 1 || font.faces_[0].path != DefaultFaces(s)[0].path)
-                    font.Reset(DefaultFaces(s));
-                else
-                    font.ForgetTextures();
-            }
-        });
-    }
+    // The fonts outlive a run; the textures of their atlases do not, and the
+    // faces a game chose were its own: the next run starts from the defaults.
+    static PerRun<std::array<Font*, 2>> fonts{{&regular, &bold}, +[](std::array<Font*, 2>& both) {
+        for (FontStyle s : {FontStyle::Regular, FontStyle::Bold}) {
+            Font& font = *both[s == FontStyle::Bold ? 1 : 0];
+            if (font.faces_.size() != 1 || font.faces_[0].path != DefaultFaces(s)[0].path)
+                font.Reset(DefaultFaces(s));
+            else
+                font.ForgetTextures();
+        }
+    }};
+    (void)fonts;
     return style == FontStyle::Bold ? bold : regular;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/ui/TextInput.h"
 
+#include "engine/PerRun.h"
 #include "engine/Runtime.h"
 #include "engine/ui/UiInputField.h"
 
@@ -9,13 +10,8 @@ namespace {
 constexpr size_t MAX_QUEUED = 256;  // nobody reads it without an event system; keep it bounded
 
 std::vector<TextInputEvent>& Queue() {
-    static std::vector<TextInputEvent> queue;
-    static bool hooked = false;
-    if (!hooked) {
-        hooked = true;
-        Runtime::OnShutdown([] { Queue().clear(); });
-    }
-    return queue;
+    static PerRun<std::vector<TextInputEvent>> queue;
+    return *queue;
 }
 
 void Push(TextInputEvent event) {

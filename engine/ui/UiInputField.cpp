@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/PerRun.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "engine/ui/UiText.h"
@@ -11,13 +12,8 @@ namespace engine {
 namespace {
 
 UiInputField*& FocusedField() {
-    static UiInputField* field = nullptr;
-    static bool hooked = false;
-    if (!hooked) {
-        hooked = true;
-        Runtime::OnShutdown([] { FocusedField() = nullptr; });
-    }
-    return field;
+    static PerRun<UiInputField*> field{nullptr};
+    return *field;
 }
 
 }  // namespace

@@ -120,9 +120,9 @@ TEST_F(DebugPageTest, VisibilitySwitchesHideThePauseButtonTheScoreAndTheSwishTex
     Open();
     Toggle("PauseVisibility");
     Toggle("SwishVisibility");
-    EXPECT_TRUE(DebugPage::dontShowPause);
-    EXPECT_TRUE(DebugPage::dontShowSwish);
-    EXPECT_FALSE(DebugPage::dontShowScore);
+    EXPECT_TRUE(*DebugPage::dontShowPause);
+    EXPECT_TRUE(*DebugPage::dontShowSwish);
+    EXPECT_FALSE(*DebugPage::dontShowScore);
     StartRun();
     EXPECT_FALSE(GamePage::i->IsPauseButtonShown());
     GamePage::i->eventText->text = "before";
@@ -135,8 +135,8 @@ TEST_F(DebugPageTest, VisibilitySwitchesHideThePauseButtonTheScoreAndTheSwishTex
     Open();
     Toggle("PauseVisibility");
     Toggle("ScoreVisibility");
-    EXPECT_FALSE(DebugPage::dontShowPause);
-    EXPECT_TRUE(DebugPage::dontShowScore);
+    EXPECT_FALSE(*DebugPage::dontShowPause);
+    EXPECT_TRUE(*DebugPage::dontShowScore);
     StartRun();
     EXPECT_TRUE(GamePage::i->IsPauseButtonShown());
     EXPECT_FALSE(ScoreShown()) << "showing the score page leaves the score as it was";
@@ -200,7 +200,7 @@ TEST_F(DebugPageTest, TheBlackAndYellowDesignAndBackAgain) {
     std::string selectedBall = BallPicture();
 
     Toggle("BlackAndYellowMode");
-    EXPECT_TRUE(DebugPage::isBlackAndYellow);
+    EXPECT_TRUE(*DebugPage::isBlackAndYellow);
     ExpectColor(Camera().backgroundColor, {1, 0.98f, 0, 1});
     ExpectColor(pauseIcon->color, {0.67f, 0.08f, 1, 1});
     for (auto* tile : DebugPage::i->ground) ExpectColor(tile->color, {0.67f, 0.08f, 1, 0});
@@ -226,7 +226,7 @@ TEST_F(DebugPageTest, TheBlackAndYellowDesignAndBackAgain) {
 
     Open();
     Toggle("BlackAndYellowMode");
-    EXPECT_FALSE(DebugPage::isBlackAndYellow) << DebugPage::i->LastStatus();
+    EXPECT_FALSE(*DebugPage::isBlackAndYellow) << DebugPage::i->LastStatus();
     ExpectColor(Camera().backgroundColor, sky);
     ExpectColor(pauseIcon->color, pause);
     for (auto* tile : DebugPage::i->ground) ExpectColor(tile->color, ground);

@@ -250,8 +250,8 @@ TEST_F(SettingsButtons, WithoutTheCrossPromotionTheShareButtonMovesWithinItsSlot
     } cases[] = {{std::nullopt, {0, 0}}, {"Control", {0, 0}}, {"NoXPromo", {-40, 0}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cohort.value_or("none"));
-        Calyx::SetPlayerCohort(c.cohort);
-        Launch();
+        // Given for this launch only, as the command line gives it.
+        Launch([&](engine::KeyValueStore&) { Calyx::SetPlayerCohort(c.cohort); });
         auto* rect = ShareMenuButton::i->gameObject().GetComponent<engine::UiRect>();
         EXPECT_EQ(rect->anchoredPosition.x, c.at.x);
         EXPECT_EQ(rect->anchoredPosition.y, c.at.y);
