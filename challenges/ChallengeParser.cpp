@@ -64,7 +64,7 @@ void ChallengeParser::UseFile(std::string path) {
 }
 
 void ChallengeParser::LoadChallenges() {
-    if (loaded) return;
+    if (*loaded) return;
     if (file.empty()) {
         std::string path = engine::Resources::PathOf("challenges");
         LoadFromText(engine::Resources::LoadText("challenges"), path.empty() ? "challenges" : path);
@@ -78,7 +78,7 @@ void ChallengeParser::LoadChallenges() {
 }
 
 void ChallengeParser::LoadFromText(const std::string& text, const std::string& source) {
-    if (loaded) return;
+    if (*loaded) return;
     engine::XmlDocument doc;
     try {
         doc = engine::XmlDocument::Parse(text, source);
@@ -87,12 +87,6 @@ void ChallengeParser::LoadFromText(const std::string& text, const std::string& s
     }
     BuildChallenges(doc.FirstNode(), source);
     loaded = true;
-    // The levels live in the scene's objects: a new game scene reads them again.
-    static bool hooked = [] {
-        engine::Runtime::OnShutdown([] { loaded = false; });
-        return true;
-    }();
-    (void)hooked;
 }
 
 void ChallengeParser::BuildChallenges(const engine::XmlNode& root, const std::string& source) {

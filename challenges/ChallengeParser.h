@@ -2,6 +2,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/PerRun.h"
+
 namespace engine { class XmlNode; }
 class AbstractHoop;
 
@@ -23,7 +25,7 @@ public:
     // Level designers try a file without rebuilding; empty: the shipped one.
     static void UseFile(std::string path);
     static const std::string& File() { return file; }
-    static bool IsLoaded() { return loaded; }
+    static bool IsLoaded() { return *loaded; }
     // Forgets that the file was read (a new scene, a test).
     static void Unload() { loaded = false; }
 
@@ -31,6 +33,7 @@ private:
     static void BuildChallenges(const engine::XmlNode& root, const std::string& source);
     static AbstractHoop LoadHoop(const engine::XmlNode& node, const std::string& context);
 
-    static inline bool loaded = false;
+    // The levels live in the scene's objects: a new run reads them again.
+    static inline engine::PerRun<bool> loaded{false};
     static inline std::string file;
 };
