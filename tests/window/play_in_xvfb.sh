@@ -10,13 +10,9 @@ for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "play_in_xvfb: $tool is not installed (scripts/deps.sh installs it)"; exit 1; }
 done
 
-# A free display number.
-DISPLAY_NUMBER=90
-while [[ -e "/tmp/.X11-unix/X$DISPLAY_NUMBER" || -e "/tmp/.X$DISPLAY_NUMBER-lock" ]]; do
-  DISPLAY_NUMBER=$((DISPLAY_NUMBER + 1))
-done
-export DISPLAY=":$DISPLAY_NUMBER"
-Xvfb "$DISPLAY" -screen 0 720x1280x24 -nolisten tcp >"$OUT/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself and writes its number: two of these
+# running at once (two builds tested side by side) never share one.
+Xvfb -displayfd 3 -screen 0 720x1280x24 -nolisten tcp 3>"$OUT/display" >"$OUT/xvfb.log" 2>&1 &
 XVFB=$!
 GAME=""
 cleanup() {
@@ -24,6 +20,9 @@ cleanup() {
   kill "$XVFB" 2>/dev/null || true
 }
 trap cleanup EXIT
+for _ in $(seq 100); do [[ -s "$OUT/display" ]] && break; sleep 0.1; done
+[[ -s "$OUT/display" ]] || { echo "play_in_xvfb: Xvfb did not start"; cat "$OUT/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -1 "$OUT/display")"
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
 unset SDL_VIDEODRIVER SDL_AUDIODRIVER
@@ -39,15 +38,19 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [[ -n "$WINDOW" ]] || { echo "play_in_xvfb: the game window never appeared"; cat "$OUT/game.log"; exit 1; }
-sleep 1.5  # the menu is up
-
 # The play button sits on the window's middle line, a little below the centre.
 eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
 click() {  # x, y as fractions of the window
   xdotool mousemove --window "$WINDOW" "$(awk "BEGIN{print int($WIDTH*$1)}")" "$(awk "BEGIN{print int($HEIGHT*$2)}")" click 1
 }
-click 0.5 0.60
-sleep 1
+# Click play until the run starts: on a busy machine the menu takes a while
+# to load and slide in, and a click before that lands on nothing.
+for _ in $(seq 30); do
+  sleep 0.5
+  click 0.5 0.60
+  sleep 0.5
+  grep -q '"event":"NewGame"' "$OUT/events.jsonl" && break
+done
 for _ in $(seq 6); do click 0.5 0.5; sleep 0.25; done
 # A picture of the window in play, for people to look at.
 if command -v import >/dev/null; then import -window "$WINDOW" "$OUT/window-play.png" 2>/dev/null || true; fi
