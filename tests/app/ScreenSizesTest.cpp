@@ -4,17 +4,14 @@
 // shapes the run waits for the next one. Pictures go to test-output/sizes/.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
-#include "engine/render/GlRenderer.h"
 #include "engine/render/Screen.h"
-#include "engine/render/Screenshot.h"
 #include "run/GameCamera.h"
 #include "tests/helpers/GameHarness.h"
+#include "tests/helpers/OffscreenPictures.h"
 
 namespace {
 
@@ -44,34 +41,22 @@ protected:
     void SetUp() override {
         const Shape& s = GetParam();
         engine::Screen::SetSize(s.width, s.height);
-        engine::WindowOptions options;
-        options.offscreen = true;
-        options.width = s.width;
-        options.height = s.height;
         game = std::make_unique<GameHarness>(4);
         try {
-            window = std::make_unique<engine::Window>(options);
-            renderer = std::make_unique<engine::GlRenderer>(*window);
+            pictures = std::make_unique<OffscreenPictures>(game->runtime, s.width, s.height);
         } catch (const std::exception& e) {
             GTEST_SKIP() << "no offscreen OpenGL context: " << e.what();
         }
-        game->runtime.AddSystem(renderer.get());
         game->Tick();
         engine::Camera::main()->backgroundColor = UNCOVERED;
     }
     void TearDown() override {
-        if (renderer) game->runtime.RemoveSystem(renderer.get());
-        renderer.reset();
+        pictures.reset();
         game.reset();
-        window.reset();
     }
     engine::Image Shoot(const std::string& what) {
         game->Tick();
-        engine::Image image = engine::Screenshot::Capture();
-        std::filesystem::path dir = std::filesystem::path(SKYLOOP_SOURCE_DIR) / "test-output" / "sizes";
-        std::filesystem::create_directories(dir);
-        engine::Screenshot::SavePng(image, (dir / (what + "-" + GetParam().name + ".png")).string());
-        return image;
+        return OffscreenPictures::Keep("sizes", what + "-" + GetParam().name);
     }
     void PlayAFewHoops() {
         game->PressPlay();
@@ -82,8 +67,7 @@ protected:
     }
 
     std::unique_ptr<GameHarness> game;
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::GlRenderer> renderer;
+    std::unique_ptr<OffscreenPictures> pictures;
 };
 
 TEST_P(ScreenSizes, TheWorldFillsTheMenuAndARunToEveryEdge) {
@@ -108,7 +92,7 @@ TEST_P(WindowResize, MidRunOnlyThePictureChangesAndTheNextRunTakesTheNewShape) {
     PlayAFewHoops();
     float ahead = GameCamera::i->GetUpperBound() - GameCamera::i->transform().position().x;
     float size = GameCamera::i->GetCamera()->orthographicSize;
-    window->SetSize(1920, 1080);
+    pictures->window().SetSize(1920, 1080);
     EXPECT_EQ(UncoveredAtTheEdges(Shoot("resized-run")), 0) << "the wider window is covered at once";
     game->Tick(30);
     EXPECT_EQ(UncoveredAtTheEdges(Shoot("resized-run")), 0) << "and stays covered while playing";

@@ -5,19 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/GameObject.h"
-#include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
-#include "engine/render/GlRenderer.h"
-#include "engine/render/Screenshot.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
 #include "tests/helpers/GameHarness.h"
+#include "tests/helpers/OffscreenPictures.h"
 #include "ui/GamePage.h"
 #include "ui/ScorePage.h"
 
@@ -62,30 +59,23 @@ engine::UiText* Announcement(GameHarness& game) {
 class Legibility : public ::testing::TestWithParam<Legible> {
 protected:
     void SetUp() override {
-        engine::WindowOptions options;
-        options.offscreen = true;
         game = std::make_unique<GameHarness>(7, GameHarness::FlatWideStaticHoops());
         try {
-            window = std::make_unique<engine::Window>(options);
-            renderer = std::make_unique<engine::GlRenderer>(*window);
+            pictures = std::make_unique<OffscreenPictures>(game->runtime);
         } catch (const std::exception& e) {
             GTEST_SKIP() << "no offscreen OpenGL context: " << e.what();
         }
-        game->runtime.AddSystem(renderer.get());
         game->Tick();
         engine::Camera::main()->backgroundColor = GetParam().backdrop.color;
         engine::GameObject::Find("Background")->SetActive(false);
     }
     void TearDown() override {
-        if (renderer) game->runtime.RemoveSystem(renderer.get());
-        renderer.reset();
+        pictures.reset();
         game.reset();
-        window.reset();
     }
 
     std::unique_ptr<GameHarness> game;
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::GlRenderer> renderer;
+    std::unique_ptr<OffscreenPictures> pictures;
 };
 
 TEST_P(Legibility, TheTextStandsOutFromTheBackdrop) {
@@ -94,10 +84,7 @@ TEST_P(Legibility, TheTextStandsOutFromTheBackdrop) {
     ASSERT_NE(text, nullptr);
     ASSERT_FALSE(text->VisibleText().empty());
     game->Tick();
-    engine::Image image = engine::Screenshot::Capture();
-    std::filesystem::path dir = std::filesystem::path(SKYLOOP_SOURCE_DIR) / "test-output" / "legibility";
-    std::filesystem::create_directories(dir);
-    engine::Screenshot::SavePng(image, (dir / (std::string(c.name) + ".png")).string());
+    engine::Image image = OffscreenPictures::Keep("legibility", c.name);
 
     // Pixels inside the text's box that are far from the backdrop's colour.
     engine::Rect box = text->gameObject().GetComponent<engine::UiRect>()->ScreenRect();
