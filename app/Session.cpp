@@ -35,6 +35,7 @@
 #include "engine/store/MemoryStore.h"
 #include "engine/store/OpenStore.h"
 #include "engine/store/Store.h"
+#include "engine/ui/InterfaceFonts.h"
 #include "engine/ui/UiEventSystem.h"
 #include "publisher/Calyx.h"
 #include "run/DifficultyTable.h"
@@ -90,6 +91,10 @@ int Session::Start() {
         engine::Resources::SetRoot(resources);
     } else if (std::string installed = engine::Resources::InstalledRoot(); !installed.empty()) {
         engine::Resources::SetRoot(installed);
+        // The fonts the build cut for these resources are installed beside them.
+        std::filesystem::path cut = std::filesystem::path(installed).parent_path() / "fonts";
+        std::error_code ec;
+        if (std::filesystem::is_directory(cut, ec)) engine::InterfaceFonts::SetBuiltDirectory(cut.string());
     }
 
     // Content the game cannot start without: name the file and stop.
@@ -275,8 +280,11 @@ void Session::PaceFixedFrame() {
     constexpr double MAX_BEHIND = 0.25;  // seconds; a stall is not caught up
     lastTime_ += HEADLESS_FRAME_TIME;
     double now = Seconds();
+#ifndef __EMSCRIPTEN__
+    // (A page is given its frames by the browser; sleeping there would only stall it.)
     if (lastTime_ > now) std::this_thread::sleep_for(std::chrono::duration<double>(lastTime_ - now));
-    else if (now - lastTime_ > MAX_BEHIND) lastTime_ = now;
+#endif
+    if (now - lastTime_ > MAX_BEHIND) lastTime_ = now;
 }
 
 void Session::StartRequestedChallenge() {

@@ -10,6 +10,8 @@ set_property(SOURCE engine/Resources.cpp APPEND PROPERTY COMPILE_DEFINITIONS
 
 install(TARGETS skyloop RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY resources/ DESTINATION ${SKYLOOP_INSTALLED_RESOURCES})
+# The fonts cut for these resources' texts; the game checks they match before using them.
+install(DIRECTORY ${SKYLOOP_CUT_FONTS}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/skyloop/fonts)
 install(FILES packaging/skyloop.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
 # The icon is drawn from the game's own picture recipes at build time.

@@ -204,6 +204,28 @@ TEST(ProgramTest, TheAutopilotPlaysInAWindowAsItDoesHeadless) {
     EXPECT_EQ(window, headless);
 }
 
+// --resources DIR is where every resource is read from: a copy of the
+// game's resources with one of them taken away makes the game name it in DIR.
+class ResourcesFolderTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ResourcesFolderTest, EveryResourceIsReadFromTheFolderGiven) {
+    std::filesystem::path dir =
+        std::filesystem::path(testing::TempDir()) / ("skyloop-resources-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(std::string(SKYLOOP_SOURCE_DIR) + "/resources", dir, std::filesystem::copy_options::recursive);
+    std::filesystem::remove_all(dir / GetParam());
+    auto r = RunSkyloop("--headless --frames 5 --resources " + dir.string());
+    std::filesystem::remove_all(dir);
+    std::string name = std::filesystem::path(GetParam()).stem().string();
+    EXPECT_NE(r.out.find(dir.string()), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(name), std::string::npos) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Resources, ResourcesFolderTest,
+                         ::testing::Values("language.xml", "difficulty.xml", "skins.xml", "challenges.xml", "fonts.xml",
+                                           "art", "sounds"),
+                         [](const auto& info) { return std::filesystem::path(info.param).stem().string(); });
+
 // The run below raises one event (the menu's play at frame 3) and then waits
 // for a press for a long time: its line reaches a pipe at once only when
 // every line is flushed as it is written.

@@ -38,6 +38,14 @@ set -e
 [[ "$missing" == *"$P/share/skyloop/resources"* ]] || fail "it did not read the installed resources: $missing"
 mv "$TMP/difficulty.xml" "$P/share/skyloop/resources/difficulty.xml"
 
+# And which fonts: a damaged copy of the installed bold face is reported by its installed path.
+[[ -f "$P/share/skyloop/fonts/manifest.txt" ]] || fail "the cut fonts were not installed"
+cp "$P/share/skyloop/fonts/DejaVuSans-Bold.ttf" "$TMP/bold.ttf"
+head -c 100 "$TMP/bold.ttf" >"$P/share/skyloop/fonts/DejaVuSans-Bold.ttf"
+damaged="$("$P/bin/skyloop" --headless --frames 5 --screenshot font.png 2>&1 || true)"
+[[ "$damaged" == *"$P/share/skyloop/fonts/DejaVuSans-Bold.ttf"* ]] || fail "it did not read the installed fonts: $damaged"
+cp "$TMP/bold.ttf" "$P/share/skyloop/fonts/DejaVuSans-Bold.ttf"
+
 "$P/bin/skyloop" --headless --autopilot --seed 2 --frames 240 --screenshot shot.png >summary.json 2>log.txt ||
   fail "the installed game did not run: $(cat log.txt)"
 [[ -s shot.png ]] || fail "the installed game drew no screenshot"
