@@ -93,7 +93,8 @@ class RefusedInputTest : public ::testing::TestWithParam<RefusedInput> {};
 
 TEST_P(RefusedInputTest, ExitsWithTwoAndOneClearLine) {
     const RefusedInput& c = GetParam();
-    std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / ("skyloop-refused-" + std::string(c.name));
+    std::filesystem::path dir = std::filesystem::path(testing::TempDir()) /
+                                ("skyloop-refused-" + std::string(c.name) + "-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     std::string arguments = c.arguments;
     std::string script = (dir / "script.txt").string();
@@ -230,7 +231,8 @@ INSTANTIATE_TEST_SUITE_P(Resources, ResourcesFolderTest,
 // for a press for a long time: its line reaches a pipe at once only when
 // every line is flushed as it is written.
 TEST(ProgramTest, EventLinesReachAPipeAsTheyAreWritten) {
-    std::filesystem::path script = std::filesystem::path(testing::TempDir()) / "skyloop-events-pipe.txt";
+    std::filesystem::path script =
+        std::filesystem::path(testing::TempDir()) / ("skyloop-events-pipe-" + std::to_string(getpid()) + ".txt");
     std::ofstream(script) << "3 click MenuPage/MainMenuPage/Play\n";
     int out[2];
     ASSERT_EQ(pipe(out), 0);
@@ -261,7 +263,8 @@ TEST(ProgramTest, EventLinesReachAPipeAsTheyAreWritten) {
 }
 
 TEST(ProgramTest, AScriptCanComeThroughAPipeAndAScreenshotPastTheDefaultLengthIsTaken) {
-    std::filesystem::path shot = std::filesystem::path(testing::TempDir()) / "skyloop-late-shot.png";
+    std::filesystem::path shot =
+        std::filesystem::path(testing::TempDir()) / ("skyloop-late-shot-" + std::to_string(getpid()) + ".png");
     std::filesystem::remove(shot);
     auto r = RunSkyloop("--headless --script /dev/stdin --screenshot " + shot.string() + " --at-frame 700",
                         "printf '3 click MenuPage/MainMenuPage/Play\\n10 key Space\\n' |");
