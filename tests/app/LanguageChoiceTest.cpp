@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -65,7 +66,7 @@ TEST(LanguageChoiceTest, AnUnknownNameListsEveryLanguageOfTheFileOnOneLine) {
 }
 
 std::string MenuPicture(const std::string& name, const std::string& arguments, const std::string& environment) {
-    std::string path = testing::TempDir() + "skyloop-language-" + name + ".png";
+    std::string path = testing::TempDir() + "skyloop-language-" + name + "-" + std::to_string(getpid()) + ".png";
     std::remove(path.c_str());
     Result r = RunProgram("--headless --frames 61 --screenshot " + path + " " + arguments,
                    "SDL_VIDEODRIVER=offscreen " + environment);
