@@ -17,7 +17,7 @@ if [[ "${SKYLOOP_SANITIZE_TOOLS:-0}" == "1" ]]; then
   PACKAGES+=(clang libclang-rt-14-dev llvm)
 fi
 if [[ "${SKYLOOP_WINDOW_TOOLS:-0}" == "1" ]]; then
-  PACKAGES+=(xvfb xauth xdotool imagemagick)
+  PACKAGES+=(xvfb xauth xdotool imagemagick desktop-file-utils)
 fi
 
 missing=()
