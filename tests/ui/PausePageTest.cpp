@@ -13,19 +13,24 @@ TEST(PausePageTest, OnTallScreensTheButtonsComeDownToNinetyPercentOfTheHeight) {
         SCOPED_TRACE(c.height);
         engine::Screen::SetSize(c.width, c.height);  // the page reads it as it is created
         GameHarness game(3);
-        engine::UiRect* button = PausePage::i->pauseButton;
-        ASSERT_NE(button, nullptr);
-        if (c.moved) {
-            EXPECT_EQ(button->anchorMin.y, 0.9f);
-            EXPECT_EQ(button->anchorMax.y, 0.9f);
-            EXPECT_EQ(button->anchoredPosition.y, 0);
-        } else {
-            EXPECT_EQ(button->anchorMin.y, 1);
-            EXPECT_EQ(button->anchorMax.y, 1);
-            EXPECT_LT(button->anchoredPosition.y, 0);
+        // The resume mark in the top-left corner, the sound and vibration buttons in the top-right one.
+        struct Button { engine::UiRect* rect; float anchorX; };
+        for (Button b : {Button{PausePage::i->pauseButton, 0}, Button{PausePage::i->soundButton, 1},
+                         Button{PausePage::i->vibrateButton, 1}}) {
+            engine::UiRect* button = b.rect;
+            ASSERT_NE(button, nullptr);
+            if (c.moved) {
+                EXPECT_EQ(button->anchorMin.y, 0.9f);
+                EXPECT_EQ(button->anchorMax.y, 0.9f);
+                EXPECT_EQ(button->anchoredPosition.y, 0);
+            } else {
+                EXPECT_EQ(button->anchorMin.y, 1);
+                EXPECT_EQ(button->anchorMax.y, 1);
+                EXPECT_LT(button->anchoredPosition.y, 0);
+            }
+            EXPECT_EQ(button->anchorMin.x, b.anchorX);  // the horizontal place stays
+            EXPECT_EQ(button->anchoredPosition.x > 0, b.anchorX == 0);
         }
-        EXPECT_EQ(button->anchorMin.x, 0);  // the horizontal place stays
-        EXPECT_GT(button->anchoredPosition.x, 0);
     }
 }
 
