@@ -30,8 +30,9 @@
 #include "run/StaticHoop.h"
 #include "run/VerticalHoop.h"
 #include "run/WTFHoop.h"
-#include "ui/ContinuePage.h"
 #include "skins/SkinUnlockedPage.h"
+#include "ui/ConsentPage.h"
+#include "ui/ContinuePage.h"
 #include "ui/MainMenuPage.h"
 #include "ui/MenuPage.h"
 
@@ -535,6 +536,9 @@ engine::GameObject* Autopilot::ButtonToPress() const {
         // A new skin announced over the menu: close it, as a player does.
         if (SkinUnlockedPage::i && SkinUnlockedPage::i->IsVisible())
             return SkinUnlockedPage::i->gameObject().FindChild("Card/Ok");
+        // The privacy page the menu opens where consent applies: leave it as it is.
+        if (ConsentPage::i && ConsentPage::i->IsVisible())
+            return ConsentPage::i->closeButton ? &ConsentPage::i->closeButton->gameObject() : nullptr;
         if (!MainMenuPage::i || !MainMenuPage::i->IsVisible() || !MainMenuPage::i->playButton) return nullptr;
         return &MainMenuPage::i->playButton->gameObject();
     }

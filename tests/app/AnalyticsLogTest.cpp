@@ -99,6 +99,14 @@ TEST_F(AnalyticsLog, WhereConsentAppliesNothingIsLoggedUntilThePlayerAgrees) {
     EXPECT_EQ(CountOf(LogLines(), "\"event\":\"Game Played:Endless\""), 1);
 }
 
+TEST_F(AnalyticsLog, WhereConsentAppliesTheBotLeavesTheConsentPageAsItIsAndPlays) {
+    auto r = RunSkyloop("--headless --autopilot --seed 2 --frames 400 --events --consent-applies --data-dir " +
+                        (dir / "data").string());
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("\"event\":\"NewGame\""), std::string::npos) << r.out;
+    EXPECT_TRUE(LogLines().empty()) << "closing the page gives no consent";
+}
+
 TEST_F(AnalyticsLog, TheSummarySaysWhenThereIsNoLog) {
     auto r = RunSkyloop("--analytics-summary --data-dir " + (dir / "empty").string());
     EXPECT_EQ(r.status, 1);
