@@ -17,6 +17,7 @@
 #include "engine/ui/UiText.h"
 #include "publisher/Calyx.h"
 #include "run/Bobble.h"
+#include "run/Fever.h"
 #include "skins/Skin.h"
 #include "skins/SkinHowToUnlockPage.h"
 #include "skins/SkinSprite.h"
@@ -264,4 +265,27 @@ TEST_F(SkinsScenario, HoldingAnOwnedSkinShowsItsUnlockedPageAgain) {
     ASSERT_TRUE(SkinUnlockedPage::i->IsVisible());
     EXPECT_EQ(SkinUnlockedPage::i->ShownSkin(), &Skin::Get("normal"));
     EXPECT_EQ(TextOf("MenuPage/SkinUnlockedPage/Card/Description"), "Available from the start");
+}
+
+TEST_F(SkinsScenario, TryingAFlameColoursTheFireForOneRun) {
+    const engine::Color own = Fever::i->GetColor();
+    OpenSkinsPage();
+    Press("MenuPage/SkinsPage/FLAMESTab");
+    Press(LISTS + "FeversSubpage/PurpleFever");
+    Calyx::SetNextVideoOutcome(true);
+    int newGames = game.Count(Neuron::Event::NewGame);
+    Press("MenuPage/SkinHowToUnlockPage/Card/TryButtons/Try");
+    ASSERT_TRUE(game.TickUntil([&] { return game.Count(Neuron::Event::NewGame) > newGames; }, 600));
+    EXPECT_EQ(Fever::i->GetColor(), engine::Color(0.7f, 0.35f, 1, own.a));
+    // Hiding the skins page while it is closed leaves new marks alone.
+    Skin::Get("green").SetState(State::New);
+    SkinsPage::i->Hide();
+    EXPECT_EQ(int(Of("green")), int(State::New));
+    game.Tap();
+    game.Tick();
+    game.PutBall({Bobble::i->transform().position().x, -8}, {0, -5});
+    ASSERT_TRUE(game.TickUntil([] { return App::GetState() == App::State::GameOver; }, 60));
+    game.DeclineContinue();
+    game.PressPlay();
+    EXPECT_EQ(Fever::i->GetColor(), own);  // the flame's own colours again
 }
