@@ -19,6 +19,7 @@
 #include "ui/MenuPage.h"
 #include "core/Translator.h"
 #include "engine/AnalyticsClient.h"
+#include "engine/BackgroundWork.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
@@ -31,6 +32,7 @@
 #include "engine/render/Screen.h"
 #include "engine/LocalTime.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/Textures.h"
 #include "engine/share/Share.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/OpenStore.h"
@@ -64,6 +66,7 @@ double Seconds() {
 Session::Session(Options options) : options_(std::move(options)) {}
 
 Session::~Session() {
+    ahead_.reset();
     if (runtime_) {
         if (audio_) runtime_->RemoveSystem(audio_.get());
         if (renderer_) runtime_->RemoveSystem(renderer_.get());
@@ -249,6 +252,7 @@ bool Session::Frame() {
         }
         runtime_->Tick(dt);
         ++framesRun_;
+        if (framesRun_ == 1 && !options_.headless) StartWorkAhead();
         if (renderer_ && !options_.screenshot.empty() && next == shotFrame_) {
             try {
                 engine::Screenshot::SavePng(renderer_->ReadFrame(), options_.screenshot);
@@ -270,6 +274,14 @@ bool Session::Frame() {
         return false;
     }
     return true;
+}
+
+void Session::StartWorkAhead() {
+    std::vector<std::function<void()>> tasks = engine::Textures::PendingDrawings();
+    for (auto& task : engine::AudioClips::PendingSyntheses()) tasks.push_back(std::move(task));
+    ahead_ = std::make_unique<engine::BackgroundWork>();
+    unsigned cores = std::thread::hardware_concurrency();
+    ahead_->Start(std::move(tasks), std::clamp(cores / 4, 1u, 3u));
 }
 
 void Session::PaceFixedFrame() {

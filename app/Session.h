@@ -13,6 +13,7 @@
 
 namespace engine {
 class AudioSystem;
+class BackgroundWork;
 class GlRenderer;
 class Runtime;
 class UiEventSystem;
@@ -40,6 +41,8 @@ public:
 private:
     // A window driven by the bot: the fixed frame time, paced by the clock.
     void PaceFixedFrame();
+    // Hands what the first frame did not need to worker threads.
+    void StartWorkAhead();
     // Sets the language the game loads: --language, else the system's.
     // Returns 0, or the exit status of a name that is no language.
     int ChooseLanguage(const std::vector<std::string>& languagesInFile);
@@ -58,6 +61,9 @@ private:
     std::unique_ptr<engine::Window> window_;
     std::unique_ptr<engine::GlRenderer> renderer_;
     std::unique_ptr<engine::AudioSystem> audio_;
+    // Draws the pictures and makes the sounds not needed yet, once the first
+    // frame is out (a window only: headless makes only what it uses).
+    std::unique_ptr<engine::BackgroundWork> ahead_;
     long frames_ = -1;
     long shotFrame_ = -1;
     long framesRun_ = 0;

@@ -1,23 +1,36 @@
 #include "scenes/Art.h"
 
 #include <map>
+#include <memory>
 
 #include "engine/Log.h"
 #include "engine/art/ArtLibrary.h"
+#include "engine/art/Rasterizer.h"
 #include "engine/render/Textures.h"
 
 namespace art {
 namespace {
-const std::map<std::string, engine::Image>& Library() {
-    static const std::map<std::string, engine::Image> images =
-        engine::ArtLibrary::LoadAll(engine::ArtLibrary::DefaultDirectory());
-    return images;
+using Recipes = std::map<std::string, std::shared_ptr<const engine::ArtRecipe>>;
+
+const Recipes& Library() {
+    static const Recipes recipes = [] {
+        Recipes shared;
+        for (auto& [name, recipe] : engine::ArtLibrary::ReadPictures(engine::ArtLibrary::DefaultDirectory()))
+            shared.emplace(name, std::make_shared<const engine::ArtRecipe>(std::move(recipe)));
+        return shared;
+    }();
+    return recipes;
 }
 }  // namespace
 
 void RegisterTextures() {
-    for (const auto& [name, image] : Library())
-        if (!engine::Textures::Find(name)) engine::Textures::Add(name, image);
+    // Registered as recipes: a picture is drawn when first shown (or ahead
+    // of that by a worker), so starting costs only the reading.
+    for (const auto& [name, recipe] : Library()) {
+        if (engine::Textures::Find(name)) continue;
+        const engine::PixelSize size = engine::RasterizedSize(*recipe);
+        engine::Textures::AddDrawn(name, size.width, size.height, [recipe = recipe] { return engine::Rasterize(*recipe); });
+    }
 }
 
 engine::Sprite SpriteOf(const std::string& name, float worldWidth, engine::Vec2 pivot) {

@@ -4,11 +4,12 @@
 #include "engine/Math.h"
 #include "engine/render/Sprite.h"
 
-// The game's pictures: drawn once per program from resources/art and
-// registered as textures for each run of the engine.
+// The game's pictures: read once per program from resources/art and
+// registered as textures for each run of the engine, each drawn when first
+// needed.
 namespace art {
 
-// Draws the art (the first time) and registers every picture as a texture.
+// Reads the art (the first time) and registers every picture as a texture.
 void RegisterTextures();
 // The picture `name` as a sprite `worldWidth` units wide.
 engine::Sprite SpriteOf(const std::string& name, float worldWidth, engine::Vec2 pivot = {0.5f, 0.5f});

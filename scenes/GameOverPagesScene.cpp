@@ -1,6 +1,7 @@
 #include "scenes/GameOverPagesScene.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "core/TextTraduction.h"
@@ -90,12 +91,15 @@ end
 }
 
 void RegisterPictures() {
-    static std::map<std::string, engine::Image> drawn;
+    // Read once; drawn only when a run's end first shows them.
+    static std::map<std::string, std::shared_ptr<const engine::ArtRecipe>> parsed;
     for (const auto& [name, recipe] : Recipes()) {
         if (engine::Textures::Find(name)) continue;
-        auto it = drawn.find(name);
-        if (it == drawn.end()) it = drawn.emplace(name, engine::Rasterize(engine::ArtRecipe::Parse(recipe))).first;
-        engine::Textures::Add(name, it->second);
+        auto it = parsed.find(name);
+        if (it == parsed.end())
+            it = parsed.emplace(name, std::make_shared<const engine::ArtRecipe>(engine::ArtRecipe::Parse(recipe))).first;
+        const engine::PixelSize size = engine::RasterizedSize(*it->second);
+        engine::Textures::AddDrawn(name, size.width, size.height, [r = it->second] { return engine::Rasterize(*r); });
     }
 }
 

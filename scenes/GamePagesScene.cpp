@@ -69,17 +69,19 @@ void Backing(GameObject* button, int diameter) {
     const std::string name = "uiDisc" + std::to_string(diameter);
     engine::TextureId id = engine::Textures::Find(name);
     if (!id) {
-        engine::Image image(diameter, diameter);
-        float r = diameter / 2.0f;
-        for (int y = 0; y < diameter; ++y) {
-            for (int x = 0; x < diameter; ++x) {
-                float outside = std::hypot(x + 0.5f - r, y + 0.5f - r) - r;
-                uint8_t* p = image.Pixel(x, y);
-                p[0] = p[1] = p[2] = 255;
-                p[3] = uint8_t(std::lround(255 * engine::Clamp01(0.5f - outside)));
+        id = engine::Textures::AddDrawn(name, diameter, diameter, [diameter] {
+            engine::Image image(diameter, diameter);
+            float r = diameter / 2.0f;
+            for (int y = 0; y < diameter; ++y) {
+                for (int x = 0; x < diameter; ++x) {
+                    float outside = std::hypot(x + 0.5f - r, y + 0.5f - r) - r;
+                    uint8_t* p = image.Pixel(x, y);
+                    p[0] = p[1] = p[2] = 255;
+                    p[3] = uint8_t(std::lround(255 * engine::Clamp01(0.5f - outside)));
+                }
             }
-        }
-        id = engine::Textures::Add(name, std::move(image));
+            return image;
+        });
     }
     GameObject* o = GameObject::Create("Backing", button);
     o->AddComponent<engine::UiRect>().Stretch();

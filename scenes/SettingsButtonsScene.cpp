@@ -41,22 +41,24 @@ engine::Sprite Disc(int diameter, bool shadowed = false) {
     const std::string name = std::string(shadowed ? "uiShadowedDisc" : "uiDisc") + std::to_string(diameter);
     engine::TextureId id = engine::Textures::Find(name);
     if (!id) {
-        engine::Image image(diameter, diameter);
-        float drop = shadowed ? diameter * 0.05f : 0;
-        float r = diameter / 2.0f - drop;
-        float cx = diameter / 2.0f, cy = diameter / 2.0f - drop;  // image rows go down
-        for (int y = 0; y < diameter; ++y)
-            for (int x = 0; x < diameter; ++x) {
-                float face = engine::Clamp01(0.5f - (std::hypot(x + 0.5f - cx, y + 0.5f - cy) - r));
-                float shade = shadowed ? 0.45f * engine::Clamp01(0.5f - (std::hypot(x + 0.5f - cx, y + 0.5f - cy - 2 * drop) - r))
-                                       : 0;
-                float alpha = face + shade * (1 - face);
-                float light = alpha > 0 ? (face + 0.3f * shade * (1 - face)) / alpha : 1;
-                uint8_t* p = image.Pixel(x, y);
-                p[0] = p[1] = p[2] = uint8_t(std::lround(255 * light));
-                p[3] = uint8_t(std::lround(255 * alpha));
-            }
-        id = engine::Textures::Add(name, std::move(image));
+        id = engine::Textures::AddDrawn(name, diameter, diameter, [diameter, shadowed] {
+            engine::Image image(diameter, diameter);
+            float drop = shadowed ? diameter * 0.05f : 0;
+            float r = diameter / 2.0f - drop;
+            float cx = diameter / 2.0f, cy = diameter / 2.0f - drop;  // image rows go down
+            for (int y = 0; y < diameter; ++y)
+                for (int x = 0; x < diameter; ++x) {
+                    float face = engine::Clamp01(0.5f - (std::hypot(x + 0.5f - cx, y + 0.5f - cy) - r));
+                    float shade = shadowed ? 0.45f * engine::Clamp01(0.5f - (std::hypot(x + 0.5f - cx, y + 0.5f - cy - 2 * drop) - r))
+                                           : 0;
+                    float alpha = face + shade * (1 - face);
+                    float light = alpha > 0 ? (face + 0.3f * shade * (1 - face)) / alpha : 1;
+                    uint8_t* p = image.Pixel(x, y);
+                    p[0] = p[1] = p[2] = uint8_t(std::lround(255 * light));
+                    p[3] = uint8_t(std::lround(255 * alpha));
+                }
+            return image;
+        });
     }
     return engine::Sprite::FromTexture(id);
 }

@@ -17,20 +17,23 @@ engine::Sprite RoundedPanel(int width, int height, float radius) {
     std::string name = "uiPanel" + std::to_string(width) + "x" + std::to_string(height);
     engine::TextureId id = engine::Textures::Find(name);
     if (!id) {
-        engine::Image image(width, height);
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                // Distance outside the rounded rectangle, from the pixel's centre.
-                float px = std::fabs(x + 0.5f - width / 2.0f) - (width / 2.0f - radius);
-                float py = std::fabs(y + 0.5f - height / 2.0f) - (height / 2.0f - radius);
-                float outside = std::hypot(std::max(px, 0.0f), std::max(py, 0.0f)) +
-                                std::min(std::max(px, py), 0.0f) - radius;
-                uint8_t* p = image.Pixel(x, y);
-                p[0] = p[1] = p[2] = 255;
-                p[3] = uint8_t(std::lround(255 * engine::Clamp01(0.5f - outside)));
+        // Drawn when first shown: most panels sit on pages not open yet.
+        id = engine::Textures::AddDrawn(name, width, height, [width, height, radius] {
+            engine::Image image(width, height);
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    // Distance outside the rounded rectangle, from the pixel's centre.
+                    float px = std::fabs(x + 0.5f - width / 2.0f) - (width / 2.0f - radius);
+                    float py = std::fabs(y + 0.5f - height / 2.0f) - (height / 2.0f - radius);
+                    float outside = std::hypot(std::max(px, 0.0f), std::max(py, 0.0f)) +
+                                    std::min(std::max(px, py), 0.0f) - radius;
+                    uint8_t* p = image.Pixel(x, y);
+                    p[0] = p[1] = p[2] = 255;
+                    p[3] = uint8_t(std::lround(255 * engine::Clamp01(0.5f - outside)));
+                }
             }
-        }
-        id = engine::Textures::Add(name, std::move(image));
+            return image;
+        });
     }
     engine::Sprite sprite = engine::Sprite::FromTexture(id);
     sprite.name = name;

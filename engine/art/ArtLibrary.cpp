@@ -118,20 +118,28 @@ bool ArtLibrary::IsPart(const std::string& name) {
     return start < name.size() && name[start] == '_';
 }
 
-std::map<std::string, Image> ArtLibrary::LoadAll(const std::string& dir, float scale) {
+std::map<std::string, ArtRecipe> ArtLibrary::ReadPictures(const std::string& dir, float scale) {
     std::map<std::string, ArtRecipe> recipes = ReadRecipes(dir);
     double pixels = 0;  // counted before drawing any, so a folder too large costs nothing
-    for (auto& [name, recipe] : recipes) {
-        if (IsPart(name)) continue;
+    for (auto it = recipes.begin(); it != recipes.end();) {
+        const auto& [name, recipe] = *it;
+        if (IsPart(name)) {  // every use of it holds a copy by now
+            it = recipes.erase(it);
+            continue;
+        }
         pixels += double(recipe.width) * recipe.height * double(scale) * double(scale);
         if (pixels > double(ArtLimits::MAX_LIBRARY_PIXELS))
             throw ArtError(name + ".art", ArtError(recipe.canvasLine, "the pictures of " + dir + " come to more than " +
                                                                           std::to_string(ArtLimits::MAX_LIBRARY_PIXELS) +
                                                                           " pixels together"));
+        ++it;
     }
+    return recipes;
+}
+
+std::map<std::string, Image> ArtLibrary::LoadAll(const std::string& dir, float scale) {
     std::map<std::string, Image> images;
-    for (auto& [name, recipe] : recipes)
-        if (!IsPart(name)) images.emplace(name, Rasterize(recipe, scale));
+    for (auto& [name, recipe] : ReadPictures(dir, scale)) images.emplace(name, Rasterize(recipe, scale));
     return images;
 }
 

@@ -20,6 +20,9 @@ public:
     // file and line of a malformed recipe, an unknown or circular "use", or
     // std::runtime_error when the folder cannot be read.
     static std::map<std::string, Image> LoadAll(const std::string& dir, float scale = 1.0f);
+    // The recipes of the pictures LoadAll would draw, checked as it checks
+    // them, for drawing later (parts left out: their uses hold copies).
+    static std::map<std::string, ArtRecipe> ReadPictures(const std::string& dir, float scale = 1.0f);
 
     // A part for other recipes ("_cloud", "skins/_stitch"), not a picture.
     static bool IsPart(const std::string& name);

@@ -508,13 +508,17 @@ void BleedColours(Image& image, int rings) {
 
 }  // namespace
 
-Image Rasterize(const ArtRecipe& recipe, float scale) {
+PixelSize RasterizedSize(const ArtRecipe& recipe, float scale) {
     if (!(scale > 0)) throw std::invalid_argument("art scale must be positive");
     constexpr int LARGEST = 8192;
     if (float(recipe.width) * scale > LARGEST || float(recipe.height) * scale > LARGEST)
         throw std::invalid_argument("art would be larger than 8192 pixels a side");
-    int w = std::max(1, int(std::lround(float(recipe.width) * scale)));
-    int h = std::max(1, int(std::lround(float(recipe.height) * scale)));
+    return {std::max(1, int(std::lround(float(recipe.width) * scale))),
+            std::max(1, int(std::lround(float(recipe.height) * scale)))};
+}
+
+Image Rasterize(const ArtRecipe& recipe, float scale) {
+    const auto [w, h] = RasterizedSize(recipe, scale);
     Canvas canvas(w, h);
     Affine2 root = Affine2::TRS({}, 0, {float(w) / float(recipe.width), float(h) / float(recipe.height)});
     if (recipe.wrapX) {

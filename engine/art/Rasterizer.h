@@ -10,5 +10,10 @@ namespace engine {
 // filtered textures show no dark fringe. The recipe must have no unresolved
 // "use" (ArtLibrary resolves them); otherwise std::logic_error.
 Image Rasterize(const ArtRecipe& recipe, float scale = 1.0f);
+// The size in pixels Rasterize gives, without drawing.
+struct PixelSize {
+    int width, height;
+};
+PixelSize RasterizedSize(const ArtRecipe& recipe, float scale = 1.0f);
 
 }  // namespace engine

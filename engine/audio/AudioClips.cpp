@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <sstream>
 
 #include "engine/Resources.h"
@@ -13,24 +15,68 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::map<std::string, std::shared_ptr<const AudioClip>>& Registry() {
-    static std::map<std::string, std::shared_ptr<const AudioClip>> clips;
+// A clip, or the recipe it is made from when first played. The lock lets a
+// worker make it ahead while the game may ask for it at the same moment.
+struct Slot {
+    std::mutex lock;
+    std::string name;
+    std::optional<SoundRecipe> recipe;
+    std::shared_ptr<const AudioClip> clip;
+
+    std::shared_ptr<const AudioClip> Get() {
+        std::lock_guard<std::mutex> hold(lock);
+        if (!clip && recipe) {
+            AudioClip made = SynthesizeClip(*recipe);
+            made.name = name;
+            clip = std::make_shared<const AudioClip>(std::move(made));
+            recipe.reset();
+        }
+        return clip;
+    }
+};
+
+std::map<std::string, std::shared_ptr<Slot>>& Registry() {
+    static std::map<std::string, std::shared_ptr<Slot>> clips;
     return clips;
+}
+
+std::shared_ptr<Slot>& SlotOf(const std::string& name) {
+    auto& slot = Registry()[name];
+    slot = std::make_shared<Slot>();  // a new one: a worker may still hold the old
+    slot->name = name;
+    return slot;
 }
 
 }  // namespace
 
 void AudioClips::Register(const std::string& name, AudioClip clip) {
     clip.name = name;
-    Registry()[name] = std::make_shared<const AudioClip>(std::move(clip));
+    SlotOf(name)->clip = std::make_shared<const AudioClip>(std::move(clip));
+}
+
+void AudioClips::RegisterRecipe(const std::string& name, SoundRecipe recipe) {
+    SlotOf(name)->recipe = std::move(recipe);
 }
 
 std::shared_ptr<const AudioClip> AudioClips::Get(const std::string& name) {
     auto it = Registry().find(name);
-    return it == Registry().end() ? nullptr : it->second;
+    return it == Registry().end() ? nullptr : it->second->Get();
+}
+
+std::vector<std::function<void()>> AudioClips::PendingSyntheses() {
+    std::vector<std::function<void()>> tasks;
+    for (auto& [name, slot] : Registry()) tasks.push_back([s = slot] { s->Get(); });
+    return tasks;
 }
 
 bool AudioClips::Has(const std::string& name) { return Registry().count(name) > 0; }
+
+bool AudioClips::IsMade(const std::string& name) {
+    auto it = Registry().find(name);
+    if (it == Registry().end()) return false;
+    std::lock_guard<std::mutex> hold(it->second->lock);
+    return it->second->clip != nullptr;
+}
 
 std::vector<std::string> AudioClips::Names() {
     std::vector<std::string> names;
@@ -44,7 +90,7 @@ int AudioClips::LoadAll(const std::string& dir) {
     std::error_code error;
     fs::directory_iterator it(dir, error);
     if (error) throw std::runtime_error("audio: cannot list " + dir + ": " + error.message());
-    std::map<std::string, AudioClip> made;  // all or nothing: register only when every recipe is sound
+    std::map<std::string, SoundRecipe> made;  // all or nothing: register only when every recipe is sound
     for (const fs::directory_entry& entry : it) {
         if (!entry.is_regular_file() || entry.path().extension() != ".snd") continue;
         std::ifstream in(entry.path(), std::ios::binary);
@@ -52,12 +98,12 @@ int AudioClips::LoadAll(const std::string& dir) {
         std::ostringstream text;
         text << in.rdbuf();
         try {
-            made.emplace(entry.path().stem().string(), SynthesizeClip(SoundRecipe::Parse(text.str())));
+            made.emplace(entry.path().stem().string(), SoundRecipe::Parse(text.str()));
         } catch (const SoundError& e) {
             throw SoundError(entry.path().filename().string(), e);
         }
     }
-    for (auto& [name, clip] : made) Register(name, std::move(clip));
+    for (auto& [name, recipe] : made) RegisterRecipe(name, std::move(recipe));
     return int(made.size());
 }
 

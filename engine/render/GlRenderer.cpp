@@ -269,6 +269,9 @@ void GlRenderer::RenderFrame(bool present) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         d.surface.Present();
     }
+    // Pictures drawn ahead by a worker go up a few at a time, after the frame is out.
+    constexpr size_t UPLOADS_AHEAD = 4;
+    d.textures.UploadDrawn(UPLOADS_AHEAD);
 }
 
 void GlRenderer::Finish() const { glFinish(); }

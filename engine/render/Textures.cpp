@@ -1,5 +1,8 @@
 #include "engine/render/Textures.h"
 
+#include <atomic>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <unordered_map>
 #include <vector>
@@ -9,11 +12,48 @@
 
 namespace engine {
 namespace {
+std::atomic<uint64_t> g_drawings{0};
+
+// A picture drawn on demand. The lock lets a worker draw it ahead while the
+// main thread may ask for it at the same moment; whoever comes first draws.
+struct Drawing {
+    std::function<Image()> draw;
+    std::mutex lock;
+    Image image;
+    bool drawn = false;
+    bool everDrawn = false;  // an uploaded picture lets its pixels go, but is not pending
+
+    const Image& Get() {
+        std::lock_guard<std::mutex> hold(lock);
+        if (!drawn) {
+            image = draw();
+            drawn = everDrawn = true;
+            ++g_drawings;
+        }
+        return image;
+    }
+    void Release() {
+        std::lock_guard<std::mutex> hold(lock);
+        image = Image();
+        drawn = false;
+    }
+    bool IsDrawn() {
+        std::lock_guard<std::mutex> hold(lock);
+        return drawn;
+    }
+    bool IsPending() {
+        std::lock_guard<std::mutex> hold(lock);
+        return !everDrawn;
+    }
+};
+
 struct Entry {
     std::string name;
     Image image;
     TextureFilter filter;
     uint64_t version;
+    int width = 0, height = 0;
+    std::shared_ptr<Drawing> drawing;  // null for a picture given as pixels
 };
 struct Registry {
     std::vector<Entry> entries;  // handle - 1
@@ -26,6 +66,7 @@ struct Registry {
         for (int i = 0; i < 4; ++i) white.image.rgba[size_t(i)] = 255;
         white.filter = TextureFilter::Nearest;
         white.version = 0;
+        white.width = white.height = 1;
     }
 };
 void Forget(Registry& r) {
@@ -45,28 +86,70 @@ const Entry* Lookup(TextureId id) {
 }
 }  // namespace
 
-TextureId Textures::Add(const std::string& name, Image image, TextureFilter filter) {
+namespace {
+TextureId Put(const std::string& name, Image image, std::shared_ptr<Drawing> drawing, int width, int height,
+              TextureFilter filter) {
     auto& r = R();
     auto it = r.byName.find(name);
+    TextureId id;
     if (it != r.byName.end()) {
-        Entry& e = r.entries[it->second - 1];
-        e.image = std::move(image);
-        e.filter = filter;
-        e.version = r.nextVersion++;
-        return it->second;
+        id = it->second;
+    } else {
+        r.entries.push_back({});
+        id = TextureId(r.entries.size());
+        r.byName.emplace(name, id);
     }
-    r.entries.push_back({name, std::move(image), filter, r.nextVersion++});
-    TextureId id = TextureId(r.entries.size());
-    r.byName.emplace(name, id);
+    Entry& e = r.entries[id - 1];
+    e.name = name;
+    e.image = std::move(image);
+    e.drawing = std::move(drawing);
+    e.width = width;
+    e.height = height;
+    e.filter = filter;
+    e.version = r.nextVersion++;
     return id;
+}
+}  // namespace
+
+TextureId Textures::Add(const std::string& name, Image image, TextureFilter filter) {
+    int width = image.width, height = image.height;
+    return Put(name, std::move(image), nullptr, width, height, filter);
+}
+
+TextureId Textures::AddDrawn(const std::string& name, int width, int height, std::function<Image()> draw,
+                             TextureFilter filter) {
+    auto drawing = std::make_shared<Drawing>();
+    drawing->draw = std::move(draw);
+    return Put(name, Image(), std::move(drawing), width, height, filter);
 }
 
 void Textures::Update(TextureId id, Image image) {
     auto& r = R();
     if (id == WHITE_TEXTURE || id > r.entries.size()) throw std::out_of_range("no texture with this handle");
     Entry& e = r.entries[id - 1];
+    e.width = image.width;
+    e.height = image.height;
     e.image = std::move(image);
+    e.drawing = nullptr;
     e.version = r.nextVersion++;
+}
+
+void Textures::ReleaseImage(TextureId id) {
+    const Entry* e = Lookup(id);
+    if (e && e->drawing) e->drawing->Release();
+}
+
+std::vector<std::function<void()>> Textures::PendingDrawings() {
+    std::vector<std::function<void()>> tasks;
+    for (const Entry& e : R().entries)
+        if (e.drawing && e.drawing->IsPending()) tasks.push_back([d = e.drawing] { d->Get(); });
+    return tasks;
+}
+
+bool Textures::IsDrawn(TextureId id) {
+    const Entry* e = Lookup(id);
+    if (!e) return false;
+    return e->drawing ? e->drawing->IsDrawn() : !e->image.empty();
 }
 
 TextureId Textures::Find(const std::string& name) {
@@ -83,7 +166,8 @@ TextureId Textures::Get(const std::string& name) {
 
 const Image* Textures::GetImage(TextureId id) {
     const Entry* e = Lookup(id);
-    return e ? &e->image : nullptr;
+    if (!e) return nullptr;
+    return e->drawing ? &e->drawing->Get() : &e->image;
 }
 
 const std::string& Textures::Name(TextureId id) {
@@ -99,18 +183,20 @@ TextureFilter Textures::Filter(TextureId id) {
 
 int Textures::Width(TextureId id) {
     const Entry* e = Lookup(id);
-    return e ? e->image.width : 0;
+    return e ? e->width : 0;
 }
 
 int Textures::Height(TextureId id) {
     const Entry* e = Lookup(id);
-    return e ? e->image.height : 0;
+    return e ? e->height : 0;
 }
 
 uint64_t Textures::Version(TextureId id) {
     const Entry* e = Lookup(id);
     return e ? e->version : 0;
 }
+
+uint64_t Textures::Drawings() { return g_drawings; }
 
 size_t Textures::Count() { return R().entries.size(); }
 

@@ -9,6 +9,8 @@ GlTextureCache::~GlTextureCache() {
 }
 
 GLuint GlTextureCache::Get(TextureId id) {
+    uint64_t version = Textures::Version(id);
+    if (id < entries_.size() && entries_[id].uploaded && entries_[id].version == version) return entries_[id].texture;
     const Image* image = Textures::GetImage(id);
     if (!image || image->empty()) {
         if (id == WHITE_TEXTURE) return 0;
@@ -16,13 +18,28 @@ GLuint GlTextureCache::Get(TextureId id) {
     }
     if (id >= entries_.size()) entries_.resize(size_t(id) + 1);
     Entry& e = entries_[id];
-    uint64_t version = Textures::Version(id);
-    if (!e.uploaded || e.version != version) {
-        Upload(e, *image, Textures::Filter(id));
-        e.version = version;
-        e.uploaded = true;
-    }
+    Upload(e, *image, Textures::Filter(id));
+    e.version = version;
+    e.uploaded = true;
+    // The GL copy is the one drawn from now on; a picture that can be drawn
+    // again needs no second copy in memory.
+    Textures::ReleaseImage(id);
     return e.texture;
+}
+
+void GlTextureCache::UploadDrawn(size_t budget) {
+    // A few handles a frame, round the registry, so a frame costs little.
+    constexpr size_t CHECKS = 32;
+    const size_t count = Textures::Count();
+    if (count == 0) return;
+    for (size_t checked = 0; checked < CHECKS && budget > 0; ++checked) {
+        if (nextToCheck_ == 0 || nextToCheck_ > count) nextToCheck_ = 1;
+        TextureId id = nextToCheck_++;
+        bool current = id < entries_.size() && entries_[id].uploaded && entries_[id].version == Textures::Version(id);
+        if (current || !Textures::IsDrawn(id)) continue;
+        Get(id);
+        --budget;
+    }
 }
 
 void GlTextureCache::Upload(Entry& e, const Image& image, TextureFilter filter) {
@@ -44,6 +61,7 @@ void GlTextureCache::Upload(Entry& e, const Image& image, TextureFilter filter) 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     ++uploads_;
+    if (scratch_.size() > (1u << 20)) scratch_ = {};  // a large picture's buffer is not kept for the next
 }
 
 }  // namespace engine::gl

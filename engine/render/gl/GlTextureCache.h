@@ -19,6 +19,9 @@ public:
 
     // The GL texture for a handle; unknown handles give the white texture.
     GLuint Get(TextureId id);
+    // Uploads up to `budget` pictures already drawn (by a worker, ahead of
+    // their first use) that have no GL copy yet, so their pixels can go.
+    void UploadDrawn(size_t budget);
     size_t uploads() const { return uploads_; }
 
 private:
@@ -31,6 +34,7 @@ private:
     std::vector<Entry> entries_;
     std::vector<uint8_t> scratch_;
     size_t uploads_ = 0;
+    TextureId nextToCheck_ = 1;
 };
 
 }  // namespace engine::gl

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "engine/BackgroundWork.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/Synth.h"
 
@@ -132,6 +133,32 @@ TEST_F(GameSoundsTest, SwishChimesRiseWithTheChain) {
         EXPECT_GT(pitch, last * 1.1f) << name;
         last = pitch;
     }
+}
+
+TEST(SoundLibraryTest, ClipsAreMadeWhenFirstAskedForOrAheadByAWorkerAlike) {
+    std::string dir = ::testing::TempDir() + "skyloop-sounds-lazy-" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/lazyhum.snd") << "voice noise decay=0.2 sustain=0\n";
+    std::ofstream(dir + "/lazybeep.snd") << "voice sine freq=880 decay=0.1 sustain=0\n";
+    ASSERT_EQ(AudioClips::LoadAll(dir), 2);
+    EXPECT_TRUE(AudioClips::Has("lazyhum"));
+    EXPECT_FALSE(AudioClips::IsMade("lazyhum")) << "made before anyone played it";
+
+    auto onDemand = AudioClips::Get("lazyhum");
+    ASSERT_TRUE(onDemand);
+    EXPECT_TRUE(AudioClips::IsMade("lazyhum"));
+    EXPECT_EQ(AudioClips::Get("lazyhum"), onDemand) << "made twice";
+    EXPECT_EQ(onDemand->name, "lazyhum");
+
+    BackgroundWork work;
+    work.Start(AudioClips::PendingSyntheses(), 2);
+    work.Wait();
+    EXPECT_TRUE(AudioClips::IsMade("lazybeep"));
+    EXPECT_EQ(AudioClips::Get("lazyhum"), onDemand);
+    // What a worker made is what playing it would have made.
+    std::string text = "voice sine freq=880 decay=0.1 sustain=0\n";
+    EXPECT_EQ(AudioClips::Get("lazybeep")->samples, SynthesizeClip(SoundRecipe::Parse(text)).samples);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(SoundLibraryTest, BadRecipeNamesItsFile) {

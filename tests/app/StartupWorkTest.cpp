@@ -1,0 +1,82 @@
+// What the program does before and after its first frame, through the
+// session it runs: headless makes no picture or sound it does not use; in a
+// window the first frame comes first, and the pictures and sounds no page
+// shows yet are made afterwards by workers, uploaded, and let go.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
+
+#include "app/Session.h"
+#include "engine/audio/AudioClips.h"
+#include "engine/render/Textures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<engine::TextureId> SkinPictures() {
+    std::vector<engine::TextureId> ids;
+    for (engine::TextureId id = 1; id <= engine::Textures::Count(); ++id)
+        if (engine::Textures::Name(id).rfind("skins/", 0) == 0) ids.push_back(id);
+    return ids;
+}
+
+TEST(StartupWork, HeadlessMakesNothingItDoesNotShowOrPlay) {
+    Options o;
+    o.headless = true;
+    o.frames = 2;
+    Session session(o);
+    uint64_t before = engine::Textures::Drawings();
+    ASSERT_EQ(session.Start(), 0);
+    while (session.Frame()) {
+    }
+    EXPECT_EQ(engine::Textures::Drawings(), before) << "drew pictures with no screen to show them on";
+    ASSERT_GT(SkinPictures().size(), 60u);
+    for (const char* sound : {"flap", "fail", "bestscore"}) {
+        EXPECT_TRUE(engine::AudioClips::Has(sound)) << sound;
+        EXPECT_FALSE(engine::AudioClips::IsMade(sound)) << sound << " was made before anything played it";
+    }
+    EXPECT_EQ(session.Finish(), 0);
+}
+
+TEST(StartupWork, AWindowDrawsTheRestAfterItsFirstFrameAndKeepsOnlyTheGlCopies) {
+    fs::path dir = fs::temp_directory_path() / ("skyloop-startup-work-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    Options o;
+    o.dataDir = dir.string();
+    o.width = 270;
+    o.height = 480;
+    Session session(o);
+    ASSERT_EQ(session.Start(), 0);
+    uint64_t before = engine::Textures::Drawings();
+    ASSERT_TRUE(session.Frame());
+    const std::vector<engine::TextureId> skins = SkinPictures();
+    ASSERT_GT(skins.size(), 60u);
+    // The menu's first frame shows a ball, a hoop and the sky: not every skin.
+    EXPECT_LT(engine::Textures::Drawings() - before, skins.size()) << "the first frame waited for pictures it does not show";
+
+    auto settled = [&] {
+        // Nothing pending first: after that no worker draws again.
+        if (!engine::Textures::PendingDrawings().empty()) return false;
+        for (engine::TextureId id : skins)
+            if (engine::Textures::IsDrawn(id)) return false;
+        return true;
+    };
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!settled() && std::chrono::steady_clock::now() < deadline) {
+        ASSERT_TRUE(session.Frame());
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(engine::Textures::PendingDrawings().empty()) << "pictures left undrawn";
+    for (engine::TextureId id : skins)
+        EXPECT_FALSE(engine::Textures::IsDrawn(id)) << engine::Textures::Name(id) << " keeps its pixels after upload";
+    EXPECT_GE(engine::Textures::Drawings() - before, skins.size());
+    for (const char* sound : {"flap", "fail", "bestscore"}) EXPECT_TRUE(engine::AudioClips::IsMade(sound)) << sound;
+    EXPECT_EQ(session.Finish(), 0);
+    fs::remove_all(dir);
+}
+
+}  // namespace
