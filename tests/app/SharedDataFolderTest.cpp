@@ -141,6 +141,8 @@ TEST(SharedDataFolderTest, AKilledCopyLeavesAWholeStoreWithNoRecordLowered) {
         if (after != before) ++roundsThatWrote;
         before = after;
     }
+    std::printf("game killed %d times: every store whole, no record lowered, %.0f runs counted\n", rounds,
+                before["Games Played"]);
     EXPECT_EQ(roundsThatWrote, rounds);
 }
 

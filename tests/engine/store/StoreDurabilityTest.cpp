@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -87,6 +88,8 @@ TEST(StoreDurabilityTest, AKilledWriterLeavesExactlyTheLastWrittenFrame) {
         EXPECT_EQ(raw.One("SELECT value FROM entries WHERE key = 'as text'"), std::to_string(frame));
         storedFrame = frame;
     }
+    std::printf("store writer killed %d times: every file whole, none older than reported, %d kills after a write\n",
+                rounds, roundsThatWrote);
     EXPECT_GE(roundsThatWrote, rounds / 2) << "most kills should land while the writer writes";
 }
 
