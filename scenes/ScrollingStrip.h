@@ -23,7 +23,8 @@ public:
         Lengthen();
         float x = gameObject().transform().position().x;
         float offset = x - tileWidth * std::floor(x / tileWidth);
-        float first = -tileWidth * float(tiles.size()) / 2;
+        // Centres spread evenly about the camera, so the shift leaves no end short.
+        float first = -tileWidth * float(tiles.size() - 1) / 2;
         for (size_t k = 0; k < tiles.size(); ++k)
             tiles[k]->transform().localPosition.x = first + tileWidth * float(k) - offset;
     }

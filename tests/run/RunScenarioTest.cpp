@@ -12,6 +12,7 @@
 #include "run/GameCamera.h"
 #include "run/HoopSpawner.h"
 #include "run/StaticHoop.h"
+#include "scenes/ScrollingStrip.h"
 #include "run/Stats.h"
 
 using engine::Vec2;
@@ -211,6 +212,34 @@ TEST(RunBackgroundTest, TheRowsSpanTheViewWhereverTheCameraGoes) {
     }
     EXPECT_LE(widest, 5u) << "a 21:9 view needs four tiles and a spare, not one per step";
     EXPECT_EQ(upper.size(), widest);
+    engine::Screen::SetSize(540, 960);
+}
+
+// The ground and ceiling strips reach both sides of the view at every window
+// shape and wherever their tiles stand in their one-tile shift.
+TEST(RunBackgroundTest, TheGroundAndCeilingStripsSpanTheView) {
+    GameHarness game(3);
+    game.Tick();
+    for (auto [w, h] : std::vector<std::pair<int, int>>{{540, 960}, {1080, 2400}, {1920, 1080}, {2520, 1080}}) {
+        engine::Screen::SetSize(w, h);
+        for (float x : {0.0f, 0.7f, 1.9f, 2.0f, 3.3f, 57.1f}) {
+            GameCamera::i->transform().localPosition.x = x;
+            game.Tick();
+            engine::Camera& camera = *GameCamera::i->GetCamera();
+            float c = camera.transform().position().x, half = camera.orthographicSize * camera.aspect();
+            for (engine::GameObject* strip : {GameCamera::i->ground, GameCamera::i->ceiling}) {
+                SCOPED_TRACE(strip->name + " " + std::to_string(w) + "x" + std::to_string(h) + " at " + std::to_string(x));
+                const auto& scroll = *strip->GetComponent<ScrollingStrip>();
+                float left = 1e9f, right = -1e9f;
+                for (engine::GameObject* tile : scroll.tiles) {
+                    left = std::min(left, tile->transform().position().x - scroll.tileWidth / 2);
+                    right = std::max(right, tile->transform().position().x + scroll.tileWidth / 2);
+                }
+                EXPECT_LE(left, c - half);
+                EXPECT_GE(right, c + half);
+            }
+        }
+    }
     engine::Screen::SetSize(540, 960);
 }
 
