@@ -325,6 +325,12 @@ void Session::StartRequestedChallenge() {
     if (ChallengeDescriptionPage::i) ChallengeDescriptionPage::i->PlayChallenge();
 }
 
+bool Session::SaveScreenshot(const std::string& path) const {
+    if (!renderer_) return false;
+    engine::Screenshot::SavePng(renderer_->ReadFrame(), path);
+    return true;
+}
+
 int Session::Finish() {
     if (finished_) return status_;
     finished_ = true;

@@ -37,6 +37,9 @@ public:
     int Finish();
 
     engine::Runtime& runtime() { return *runtime_; }
+    // Writes the frame last drawn as a PNG; false when nothing is drawn (a
+    // headless session without --screenshot has no renderer).
+    bool SaveScreenshot(const std::string& path) const;
 
 private:
     // A window driven by the bot: the fixed frame time, paced by the clock.

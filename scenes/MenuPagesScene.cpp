@@ -90,9 +90,9 @@ engine::UiButton& BuildPlayButton(GameObject* page) {
     face.sprite = RoundedPanel(int(PLAY_SIZE.x), int(PLAY_SIZE.y), PLAY_SIZE.y / 2);
     face.color = PLAY_COLOR;
     auto& button = play->AddComponent<engine::UiButton>();
-    Icon(Widget("Icon", play, {-165, 0}, {130, 130}), "iconPlay");
-    // Clear of the icon, so a long word shrinks rather than touch it.
-    Label(Widget("Label", play, {62, 0}, {340, 150}), "PLAY", 104, WHITE, true);
+    Icon(Widget("Icon", play, {-185, 0}, {130, 130}), "iconPlay");
+    // Clear of the icon, so a long word ("SPIELEN") shrinks rather than touch it.
+    Label(Widget("Label", play, {65, 0}, {340, 150}), "PLAY", 104, WHITE, true).minFontSize = 104 * 0.6f;
     return button;
 }
 
