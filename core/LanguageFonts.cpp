@@ -14,8 +14,10 @@ void LoadLanguageFonts() {
     } catch (const std::exception& e) {
         engine::Log::Warning(std::string("interface fonts: ") + e.what() + "; using the default fonts");
     }
-    // Digits and signs of scores and counters, then every translation.
-    const std::string texts = "0123456789:+-x!?%.,/ \n" + Translator::AllTranslations();
+    // The English base texts (plain ASCII), digits and signs of scores, then every translation.
+    std::string texts;
+    for (char c = ' '; c <= '~'; ++c) texts += c;
+    texts += Translator::AllTranslations();
     for (engine::FontStyle style : {engine::FontStyle::Bold, engine::FontStyle::Regular})
         engine::Font::Get(style).Warm(texts);
 }
