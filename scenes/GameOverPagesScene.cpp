@@ -1,15 +1,11 @@
 #include "scenes/GameOverPagesScene.h"
 
-#include <map>
-#include <memory>
 #include <string>
 
 #include "core/TextTraduction.h"
 #include "engine/GameObject.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/ObjectAnimation.h"
-#include "engine/art/ArtRecipe.h"
-#include "engine/art/Rasterizer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Textures.h"
@@ -37,71 +33,6 @@ using engine::Vec2;
 using namespace widgets;
 
 namespace {
-
-// --- the pictures these pages draw, as recipes (white, so widgets tint them) ---
-
-const std::map<std::string, std::string>& Recipes() {
-    static const std::map<std::string, std::string> recipes = {
-        // A round button face.
-        {"offerDisc", R"(canvas 256 256
-group shadow=0,8,#00000040
-  circle 128 122 112 fill=#ffffff
-end
-)"},
-        // The countdown ring around it.
-        {"offerRing", R"(canvas 512 512
-circle 256 256 232 fill=none stroke=#ffffff width=36
-)"},
-        // A pill for banners, 4:1.
-        {"pill", R"(canvas 512 128
-group shadow=0,6,#00000038
-  roundrect 8 4 496 112 56 fill=#ffffff
-end
-)"},
-        // A card with round corners, 3:4.
-        {"videoCard", R"(canvas 384 512
-roundrect 0 0 384 512 40 fill=#ffffff
-)"},
-        // Rays of light behind a celebration.
-        {"rays", R"(canvas 512 512
-radial-gradient fade 0 0 256 0:#ffffff 0.3:#ffffffc0 1:#ffffff00
-group translate=256,256
-  polygon 0 0 -40 -256 40 -256 fill=fade
-  polygon 0 0 -40 -256 40 -256 fill=fade rotate=30
-  polygon 0 0 -40 -256 40 -256 fill=fade rotate=60
-  polygon 0 0 -40 -256 40 -256 fill=fade rotate=90
-  polygon 0 0 -40 -256 40 -256 fill=fade rotate=120
-  polygon 0 0 -40 -256 40 -256 fill=fade rotate=150
-  polygon 0 0 -40 -256 40 -256 fill=fade rotate=180
-  polygon 0 0 -40 -256 40 -256 fill=fade rotate=210
-  polygon 0 0 -40 -256 40 -256 fill=fade rotate=240
-  polygon 0 0 -40 -256 40 -256 fill=fade rotate=270
-  polygon 0 0 -40 -256 40 -256 fill=fade rotate=300
-  polygon 0 0 -40 -256 40 -256 fill=fade rotate=330
-end
-)"},
-        // A five-pointed star.
-        {"star", R"(canvas 128 128
-group shadow=0,5,#00000040
-  star 64 66 5 58 26 fill=#ffffff stroke=#ffffff width=6
-end
-)"},
-    };
-    return recipes;
-}
-
-void RegisterPictures() {
-    // Read once; drawn only when a run's end first shows them.
-    static std::map<std::string, std::shared_ptr<const engine::ArtRecipe>> parsed;
-    for (const auto& [name, recipe] : Recipes()) {
-        if (engine::Textures::Find(name)) continue;
-        auto it = parsed.find(name);
-        if (it == parsed.end())
-            it = parsed.emplace(name, std::make_shared<const engine::ArtRecipe>(engine::ArtRecipe::Parse(recipe))).first;
-        const engine::PixelSize size = engine::RasterizedSize(*it->second);
-        engine::Textures::AddDrawn(name, size.width, size.height, [r = it->second] { return engine::Rasterize(*r); });
-    }
-}
 
 // --- colours ---
 constexpr Color PANEL_INK{0.13f, 0.19f, 0.32f, 1};    // dark text on light panels
@@ -182,15 +113,15 @@ void BuildContinuePage(GameObject* canvas) {
 
     // The countdown ring around the round continue button.
     GameObject* countdown = Widget("Countdown", page, {0, -20}, {600, 600});
-    Picture(Widget("Track", countdown, {0, 0}, {600, 600}), "offerRing", {1, 1, 1, 0.22f});
-    auto& fill = Picture(Widget("Fill", countdown, {0, 0}, {600, 600}), "offerRing", WHITE);
+    Picture(Widget("Track", countdown, {0, 0}, {600, 600}), "pages/offerRing", {1, 1, 1, 0.22f});
+    auto& fill = Picture(Widget("Fill", countdown, {0, 0}, {600, 600}), "pages/offerRing", WHITE);
     fill.fillMethod = engine::FillMethod::Radial360;
     fill.fillOrigin = engine::FillOrigin::Top;
     fill.fillClockwise = true;
     offer.fill = &fill;
 
     GameObject* button = Widget("Continue", page, {0, -20}, {470, 470});
-    Picture(button, "offerDisc", GREEN, true);
+    Picture(button, "pages/offerDisc", GREEN, true);
     offer.buttons = &button->AddComponent<engine::UiGroup>();
     auto& accept = button->AddComponent<engine::UiButton>();
     // Space, a controller's A and a script's tap land on the centre: they decline, never accept.
@@ -233,7 +164,7 @@ void BuildBestScoreAnimation(GameObject* canvas) {
 
     // Rays turn slowly behind the banner.
     GameObject* rays = Widget("Rays", banner, {0, 0}, {700, 700});
-    Picture(rays, "rays", {1, 0.86f, 0.35f, 0.75f});
+    Picture(rays, "pages/rays", {1, 0.86f, 0.35f, 0.75f});
     auto& spin = rays->AddComponent<engine::ObjectAnimation>();
     engine::AnimationClip turn;
     turn.name = "Turn";
@@ -246,11 +177,11 @@ void BuildBestScoreAnimation(GameObject* canvas) {
     celebration.banner = &rect;
     GameObject* panel = Widget("Panel", banner, {0, 0}, {860, 215});
     panel->GetComponent<UiRect>()->Stretch();
-    Picture(panel, "pill", WHITE);
+    Picture(panel, "pages/pill", WHITE);
     for (bool left : {true, false}) {
         GameObject* star = Widget(left ? "StarLeft" : "StarRight", banner, {left ? 0.0f : 1.0f, 0.5f},
                                   {left ? 35.0f : -35.0f, 70}, {150, 150});
-        Picture(star, "star", GOLD);
+        Picture(star, "pages/star", GOLD);
     }
     GameObject* text = Widget("Text", banner, {0, 0}, {760, 180});
     auto& textRect = *text->GetComponent<UiRect>();
@@ -313,7 +244,7 @@ void BuildRewardedVideoCard() {
     auto& video = card->AddComponent<RewardedVideoCard>();
 
     GameObject* frame = Widget("Frame", card, {0, 0}, {900, 1200});
-    Picture(frame, "videoCard", {0.15f, 0.2f, 0.31f, 1});
+    Picture(frame, "pages/videoCard", {0.15f, 0.2f, 0.31f, 1});
     Label(Widget("Title", frame, {0, 500}, {800, 110}), "Rewarded video", 76, WHITE, false);
 
     // The "video": our ball bouncing in a patch of sky.
@@ -336,8 +267,8 @@ void BuildRewardedVideoCard() {
 
     // Seconds left, in a ring that empties as the video plays.
     GameObject* clock = Widget("Countdown", frame, {0, -370}, {260, 260});
-    Picture(Widget("Track", clock, {0, 0}, {260, 260}), "offerRing", {1, 1, 1, 0.2f});
-    auto& ring = Picture(Widget("Ring", clock, {0, 0}, {260, 260}), "offerRing", GOLD);
+    Picture(Widget("Track", clock, {0, 0}, {260, 260}), "pages/offerRing", {1, 1, 1, 0.2f});
+    auto& ring = Picture(Widget("Ring", clock, {0, 0}, {260, 260}), "pages/offerRing", GOLD);
     ring.fillMethod = engine::FillMethod::Radial360;
     ring.fillOrigin = engine::FillOrigin::Top;
     ring.fillClockwise = true;
@@ -349,7 +280,7 @@ void BuildRewardedVideoCard() {
     auto& closeRect = *close->GetComponent<UiRect>();
     closeRect.SetAnchors({1, 1}, {1, 1});
     closeRect.anchoredPosition = {-110, -110};
-    Picture(close, "offerDisc", {1, 1, 1, 0.16f}, true);
+    Picture(close, "pages/offerDisc", {1, 1, 1, 0.16f}, true);
     video.closeButton = &close->AddComponent<engine::UiButton>();
     Picture(Widget("Icon", close, {0, 0}, {110, 110}), "iconCross", WHITE);
 }
@@ -357,7 +288,6 @@ void BuildRewardedVideoCard() {
 }  // namespace
 
 void BuildGameOverPages(GameObject& canvas) {
-    RegisterPictures();
     BuildScorePage(&canvas);
     BuildContinuePage(&canvas);
     BuildBestScoreAnimation(&canvas);

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsSurface.h"
@@ -34,7 +38,29 @@ struct Vertex {
 
 uint8_t ToByte(float v) { return uint8_t(Clamp01(v) * 255.0f + 0.5f); }
 
-const char* SHADERS[] = {"Sprite", "Particle", "Dissolve", "Fire", "Pixelate", "Negative"};
+const char* SHADERS[] = {"Sprite", "Particle", "Pixelate", "Negative"};
+
+// The game's effect shaders: every NAME.glsl in the resources' shaders folder
+// is the shader NAME, in name order.
+std::vector<std::pair<std::string, std::string>> GameShaders() {
+    std::vector<std::pair<std::string, std::string>> found;
+    std::filesystem::path folder = std::filesystem::path(Resources::Root()) / "shaders";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) return found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".glsl")
+            found.emplace_back(entry.path().stem().string(), entry.path().string());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::string ReadShader(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in.good() && !in.eof()) throw std::runtime_error("cannot read " + path);
+    return text.str();
+}
 }  // namespace
 
 struct GlRenderer::Impl {
@@ -185,6 +211,17 @@ GlRenderer::GlRenderer(GraphicsSurface& surface) : impl_(std::make_unique<Impl>(
         auto program = std::make_unique<GlProgram>();
         program->Build(name, source->vertex, std::string(source->fragmentPrelude) + source->fragment, surface.isGles());
         impl_->programs.emplace(name, std::move(program));
+    }
+    for (const auto& [name, path] : GameShaders()) {
+        std::string fragment = ReadShader(path);
+        ShaderSource source = EffectShaderSource(name.c_str(), fragment.c_str());
+        auto program = std::make_unique<GlProgram>();
+        try {
+            program->Build(name, source.vertex, std::string(source.fragmentPrelude) + source.fragment, surface.isGles());
+        } catch (const std::exception& e) {
+            throw std::runtime_error(path + ": " + e.what());
+        }
+        impl_->programs.insert_or_assign(name, std::move(program));
     }
     glGenVertexArrays(1, &impl_->vao);
     glGenBuffers(1, &impl_->vbo);

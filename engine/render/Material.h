@@ -17,10 +17,9 @@ enum class BlendMode { Alpha, Additive };
 //
 // Shaders of the renderer and the parameters they read:
 //   "Sprite"    the plain textured, tinted picture (the default)
-//   "Dissolve"  "_DissolveRate" 0 intact .. 1 burnt away, with a glowing edge
-//   "Fire"      "_FireRate" 0 normal .. 1 fully on fire, "_FireColor",
-//               "_FireMode" 0 black, 1 colours, 2 black-and-white, 3 blue highlight
 //   "Particle"  soft particles; "_MainTex" is their texture
+// and every NAME.glsl of the resources' shaders folder (the game's Dissolve
+// and Fire), which reads the parameters it declares.
 // A texture parameter "_MainTex" replaces the texture of what is drawn with
 // the material. Reading a parameter that was never set gives 0 (or clear).
 class Material {

@@ -69,11 +69,11 @@ protected:
         delete images_;
         images_ = nullptr;
     }
-    // Every picture of the subfolders.
+    // Every picture of the subfolders but the pages' own shapes.
     static std::vector<std::string> Looks() {
         std::vector<std::string> names;
         for (auto& [name, image] : *images_)
-            if (name.find('/') != std::string::npos) names.push_back(name);
+            if (name.find('/') != std::string::npos && name.rfind("pages/", 0) != 0) names.push_back(name);
         return names;
     }
     static const Image& Get(const std::string& name) { return images_->at(name); }

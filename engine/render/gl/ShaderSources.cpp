@@ -43,7 +43,7 @@ void main() {
 }
 )";
 
-// Shared by the effect shaders: value noise and straight colour.
+// Put before every effect shader: value noise and straight colour.
 const char* EFFECT_COMMON = R"(
 in vec2 v_Uv;
 in vec4 v_Color;
@@ -87,81 +87,7 @@ vec4 Straight(vec4 t) {
 }
 )";
 
-// Burns the picture away along a noise front with a glowing edge.
-// 0 leaves it whole, 1 leaves nothing.
-const char* DISSOLVE_FRAGMENT = R"(
-uniform float _DissolveRate;
-const float EDGE = 0.1;
-void main() {
-    vec4 base = Straight(texture(_MainTex, v_Uv)) * v_Color;
-    float rate = clamp(_DissolveRate, 0.0, 1.0);
-    vec2 texel = RegionTexel(v_Uv);
-    float n = clamp((Fbm(texel / max(RegionSize().y / 9.0, 4.0)) - 0.15) / 0.7, 0.0, 1.0);
-    // The front starts just below every noise value and ends above them all.
-    float front = rate * (1.0 + EDGE) - EDGE;
-    if (rate >= 1.0 || n < front) discard;
-    float edge = (1.0 - smoothstep(front, front + EDGE, n)) * step(0.0001, rate);
-    vec3 glow = mix(vec3(1.0, 0.3, 0.02), vec3(1.0, 0.85, 0.35), edge * edge);
-    vec3 rgb = mix(base.rgb, glow * 1.2, edge);
-    o_Color = vec4(min(rgb, vec3(1.0)) * base.a, base.a);
-}
-)";
 
-// Sets the picture on fire. _FireMode picks the look of the highlight:
-// 0 a dark body with a bright rim of flame, 1 boosted colours with flame,
-// 2 greyscale with a white-hot flame, 3 a cold blue flame.
-const char* FIRE_FRAGMENT = R"(
-uniform float _FireRate;
-uniform vec4 _FireColor;
-uniform int _FireMode;
-uniform float _Time;
-float AlphaAt(vec2 uv) { return RegionSample(uv).a; }
-void main() {
-    vec4 base = Straight(texture(_MainTex, v_Uv));
-    float rate = clamp(_FireRate, 0.0, 1.0);
-    if (rate <= 0.0) {
-        vec4 c = base * v_Color;
-        o_Color = vec4(c.rgb * c.a, c.a);
-        return;
-    }
-    vec2 px = 1.0 / vec2(textureSize(_MainTex, 0));
-    vec2 texel = RegionTexel(v_Uv);
-    // Inside near the outline: some neighbour a few texels away is clear.
-    float r = max(2.0, RegionSize().y / 24.0);
-    float inner = min(min(AlphaAt(v_Uv + vec2(r, 0.0) * px), AlphaAt(v_Uv - vec2(r, 0.0) * px)),
-                      min(AlphaAt(v_Uv + vec2(0.0, r) * px), AlphaAt(v_Uv - vec2(0.0, r) * px)));
-    // Outside near the outline: some neighbour is solid.
-    float outer = max(max(AlphaAt(v_Uv + vec2(2.0 * r, 0.0) * px), AlphaAt(v_Uv - vec2(2.0 * r, 0.0) * px)),
-                      max(AlphaAt(v_Uv + vec2(0.0, 2.0 * r) * px), AlphaAt(v_Uv - vec2(0.0, 2.0 * r) * px)));
-    float rim = base.a * (1.0 - inner);
-    float halo = (1.0 - base.a) * outer;
-    // Flames rise: the pattern moves towards the picture's top row.
-    float flicker = Fbm(texel / (r * 4.0) + vec2(0.0, _Time * 3.0));
-    float heat = clamp(rim * 1.3 + halo + flicker * 0.6 - 0.2, 0.0, 1.0);
-
-    vec3 fireColor = _FireColor.a > 0.0 ? _FireColor.rgb : vec3(1.0, 0.45, 0.1);
-    vec3 flame = mix(fireColor, vec3(1.0, 0.95, 0.75), flicker * flicker);
-    float lum = dot(base.rgb, vec3(0.299, 0.587, 0.114));
-    vec3 body;
-    if (_FireMode == 1) {
-        body = clamp(mix(vec3(lum), base.rgb, 1.8) * 1.25, 0.0, 1.0);
-    } else if (_FireMode == 2) {
-        body = vec3(smoothstep(0.08, 0.92, lum));
-        flame = mix(vec3(1.0), flame, 0.3);
-    } else if (_FireMode == 3) {
-        body = base.rgb * vec3(0.3, 0.5, 1.0);
-        flame = mix(vec3(0.1, 0.4, 1.0), vec3(0.75, 0.95, 1.0), flicker * flicker);
-    } else {
-        body = base.rgb * 0.12;
-    }
-    // Outside the shape there is only flame.
-    vec3 look = mix(flame, mix(body, flame, heat), base.a);
-    float alpha = max(base.a, clamp(halo * (0.35 + flicker), 0.0, 1.0));
-    vec3 rgb = mix(base.rgb, look, rate);
-    float a = mix(base.a, alpha, rate) * v_Color.a;
-    o_Color = vec4(rgb * v_Color.rgb * a, a);
-}
-)";
 
 const char* PIXELATE_FRAGMENT = R"(
 uniform sampler2D _MainTex;
@@ -188,13 +114,15 @@ void main() {
 const ShaderSource SOURCES[] = {
     {"Sprite", QUAD_VERTEX, "", SPRITE_FRAGMENT},
     {"Particle", QUAD_VERTEX, "", SPRITE_FRAGMENT},
-    {"Dissolve", QUAD_VERTEX, EFFECT_COMMON, DISSOLVE_FRAGMENT},
-    {"Fire", QUAD_VERTEX, EFFECT_COMMON, FIRE_FRAGMENT},
     {"Pixelate", FULLSCREEN_VERTEX, "", PIXELATE_FRAGMENT},
     {"Negative", FULLSCREEN_VERTEX, "", NEGATIVE_FRAGMENT},
 };
 
 }  // namespace
+
+ShaderSource EffectShaderSource(const char* name, const char* fragment) {
+    return {name, QUAD_VERTEX, EFFECT_COMMON, fragment};
+}
 
 const ShaderSource* FindShaderSource(const char* name) {
     for (auto& s : SOURCES)

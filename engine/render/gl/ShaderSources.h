@@ -13,7 +13,10 @@ struct ShaderSource {
     const char* fragment;
 };
 
-// "Sprite", "Particle", "Dissolve", "Fire", "Pixelate", "Negative".
+// The engine's own: "Sprite", "Particle", "Pixelate", "Negative".
 const ShaderSource* FindShaderSource(const char* name);
+// An effect shader drawn on sprites (a game's, read from its resources): the
+// quad vertex shader, the shared effect helpers, then `fragment`.
+ShaderSource EffectShaderSource(const char* name, const char* fragment);
 
 }  // namespace engine::gl

@@ -25,6 +25,9 @@ const std::vector<std::string> GAME_ART = {
     "iconPlay", "iconPause", "iconSoundOn", "iconSoundOff", "iconVibrationOn", "iconVibrationOff",
     "iconShare", "iconSkins", "iconChallenges", "iconPrivacy", "iconCross", "iconQuestion",
     "iconPin", "iconCheck", "iconNew"};
+// The shapes of the interface's pages (white, for widgets to tint), in their own folder.
+const std::vector<std::string> PAGE_ART = {"pages/offerDisc", "pages/offerRing", "pages/pill",
+                                           "pages/videoCard", "pages/rays",      "pages/star"};
 
 class TempDir {
 public:
@@ -146,7 +149,9 @@ protected:
 std::map<std::string, Image>* GameArtTest::images_ = nullptr;
 
 TEST_F(GameArtTest, EveryPictureTheGameNamesIsDrawnAndVisible) {
-    for (const std::string& name : GAME_ART) {
+    std::vector<std::string> named = GAME_ART;
+    named.insert(named.end(), PAGE_ART.begin(), PAGE_ART.end());
+    for (const std::string& name : named) {
         ASSERT_TRUE(images_->count(name)) << name;
         const Image& im = Get(name);
         int solid = 0, strongest = 0;
@@ -159,9 +164,13 @@ TEST_F(GameArtTest, EveryPictureTheGameNamesIsDrawnAndVisible) {
     }
     // The top folder holds the scenes' own pictures; the looks in subfolders
     // (skins, the debug page's design) are checked against their catalogue.
-    size_t topFolder = 0;
-    for (auto& [name, image] : *images_) topFolder += name.find('/') == std::string::npos;
+    size_t topFolder = 0, pages = 0;
+    for (auto& [name, image] : *images_) {
+        topFolder += name.find('/') == std::string::npos;
+        pages += name.rfind("pages/", 0) == 0;
+    }
     EXPECT_EQ(topFolder, GAME_ART.size()) << "a picture nobody asks for, or one missing from the list";
+    EXPECT_EQ(pages, PAGE_ART.size()) << "a page picture nobody asks for, or one missing from the list";
 }
 
 TEST_F(GameArtTest, RightWingIsTheLeftOneMirrored) {
