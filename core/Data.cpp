@@ -7,23 +7,23 @@ namespace {
 engine::KeyValueStore& TheStore() { return engine::Store::Current(); }
 }
 
-bool Data::HasKey(const std::string& key) { return TheStore().HasKey(key); }
-int Data::LoadInt(const std::string& key, int defaultValue) { return TheStore().GetInt(key, defaultValue); }
-float Data::LoadFloat(const std::string& key, float defaultValue) { return TheStore().GetFloat(key, defaultValue); }
-std::string Data::LoadString(const std::string& key, const std::string& defaultValue) {
+bool Data::HasKey(std::string_view key) { return TheStore().HasKey(key); }
+int Data::LoadInt(std::string_view key, int defaultValue) { return TheStore().GetInt(key, defaultValue); }
+float Data::LoadFloat(std::string_view key, float defaultValue) { return TheStore().GetFloat(key, defaultValue); }
+std::string Data::LoadString(std::string_view key, const std::string& defaultValue) {
     return TheStore().GetString(key, defaultValue);
 }
-bool Data::LoadBool(const std::string& key, bool defaultValue) {
+bool Data::LoadBool(std::string_view key, bool defaultValue) {
     auto v = TheStore().GetInt(key);
     return v ? *v == 1 : defaultValue;
 }
-void Data::SaveInt(const std::string& key, int value) { TheStore().SetInt(key, value); needsSave = true; }
-void Data::SaveFloat(const std::string& key, float value) { TheStore().SetFloat(key, value); needsSave = true; }
-void Data::SaveString(const std::string& key, const std::string& value) {
+void Data::SaveInt(std::string_view key, int value) { TheStore().SetInt(key, value); needsSave = true; }
+void Data::SaveFloat(std::string_view key, float value) { TheStore().SetFloat(key, value); needsSave = true; }
+void Data::SaveString(std::string_view key, const std::string& value) {
     TheStore().SetString(key, value);
     needsSave = true;
 }
-void Data::SaveBool(const std::string& key, bool value) { SaveInt(key, value ? 1 : 0); }
+void Data::SaveBool(std::string_view key, bool value) { SaveInt(key, value ? 1 : 0); }
 void Data::Reset() { TheStore().DeleteAll(); }
 
 void Data::Flush() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Singleton.h"
@@ -10,15 +11,15 @@
 // frame, after every other per-frame update.
 class Data : public Singleton<Data> {
 public:
-    static bool HasKey(const std::string& key);
-    static int LoadInt(const std::string& key, int defaultValue);
-    static float LoadFloat(const std::string& key, float defaultValue);
-    static std::string LoadString(const std::string& key, const std::string& defaultValue);
-    static bool LoadBool(const std::string& key, bool defaultValue);
-    static void SaveInt(const std::string& key, int value);
-    static void SaveFloat(const std::string& key, float value);
-    static void SaveString(const std::string& key, const std::string& value);
-    static void SaveBool(const std::string& key, bool value);
+    static bool HasKey(std::string_view key);
+    static int LoadInt(std::string_view key, int defaultValue);
+    static float LoadFloat(std::string_view key, float defaultValue);
+    static std::string LoadString(std::string_view key, const std::string& defaultValue);
+    static bool LoadBool(std::string_view key, bool defaultValue);
+    static void SaveInt(std::string_view key, int value);
+    static void SaveFloat(std::string_view key, float value);
+    static void SaveString(std::string_view key, const std::string& value);
+    static void SaveBool(std::string_view key, bool value);
     static void Reset();
     // Writes the working copy out now (a new day in analytics needs it at once).
     static void Flush();

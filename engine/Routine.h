@@ -1,10 +1,19 @@
 #pragma once
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <utility>
 
 namespace engine {
+
+// Where routine frames live: freed frames are kept by size and handed out
+// again, so starting a routine in a steady frame allocates nothing once a
+// frame of its size has been made. Main thread only.
+namespace routine_frames {
+void* Take(std::size_t bytes);
+void Give(void* frame, std::size_t bytes) noexcept;
+}  // namespace routine_frames
 
 // What a suspended routine waits for.
 enum class WaitKind { None, NextFrame, Seconds, EndOfFrame, Until };
@@ -24,6 +33,8 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
+        static void* operator new(std::size_t bytes) { return routine_frames::Take(bytes); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept { routine_frames::Give(frame, bytes); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

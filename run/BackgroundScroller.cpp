@@ -36,7 +36,7 @@ engine::SpriteRenderer* BackgroundScroller::Copy(const engine::SpriteRenderer& m
     return &copy;
 }
 
-void BackgroundScroller::Cover(std::deque<engine::SpriteRenderer*>& row, float height, float left, float right) {
+void BackgroundScroller::Cover(engine::RingQueue<engine::SpriteRenderer*>& row, float height, float left, float right) {
     float z = transform().position().z;
     // A gap on the left: the tile past the right edge comes round, or a new one is added.
     while (X(row.front()) - HALF_BOUND > left) {

@@ -1,8 +1,8 @@
 #pragma once
 #include <array>
-#include <deque>
 
 #include "core/Singleton.h"
+#include "engine/RingQueue.h"
 #include "engine/render/SpriteRenderer.h"
 
 // Keeps two rows of background tiles under the whole view, whatever the
@@ -22,8 +22,8 @@ public:
     void OnCreate() override;
     void OnUpdate() override;
     // Each row's tiles in x order, one tile width apart.
-    const std::deque<engine::SpriteRenderer*>& Upper() const { return upper; }
-    const std::deque<engine::SpriteRenderer*>& Lower() const { return lower; }
+    const engine::RingQueue<engine::SpriteRenderer*>& Upper() const { return upper; }
+    const engine::RingQueue<engine::SpriteRenderer*>& Lower() const { return lower; }
 
 protected:
     void OnNewGame(Challenge*) override { Layout(); }
@@ -31,8 +31,8 @@ protected:
 private:
     void Layout();
     void CoverView();
-    void Cover(std::deque<engine::SpriteRenderer*>& row, float height, float left, float right);
+    void Cover(engine::RingQueue<engine::SpriteRenderer*>& row, float height, float left, float right);
     engine::SpriteRenderer* Copy(const engine::SpriteRenderer& model);
 
-    std::deque<engine::SpriteRenderer*> upper, lower;
+    engine::RingQueue<engine::SpriteRenderer*> upper, lower;
 };

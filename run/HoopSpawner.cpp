@@ -24,6 +24,7 @@ void HoopSpawner::OnNewGame(Challenge* challenge) {
         h->Disable();
     }
     latestHoop = nullptr;
+    hoops.reserve(RUN_HOOPS_RESERVED);
     SpawnStartHoops();
 }
 

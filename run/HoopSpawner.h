@@ -1,5 +1,5 @@
 #pragma once
-#include <deque>
+#include "engine/RingQueue.h"
 
 #include "core/Singleton.h"
 #include "engine/Math.h"
@@ -14,7 +14,7 @@ public:
     IHoop* GetCurrentHoop() const { return currentHoop; }
     // Hoops chained in this run: the progress the difficulty table follows.
     static int GetHoopsSpawned() { return i ? i->hoopsSpawned : 0; }
-    const std::deque<IHoop*>& Hoops() const { return hoops; }
+    const engine::RingQueue<IHoop*>& Hoops() const { return hoops; }
 
     void OnUpdate() override;
 
@@ -30,7 +30,10 @@ private:
     void ChainHoop(IHoop* hoop);
     void SpawnChallengeHoops();
 
-    std::deque<IHoop*> hoops;
+    // Every hoop of the run; room for a long run is made at its start, so
+    // spawning a hoop allocates nothing.
+    static constexpr size_t RUN_HOOPS_RESERVED = 4096;
+    engine::RingQueue<IHoop*> hoops;
     IHoop* currentHoop = nullptr;
     IHoop* latestHoop = nullptr;
     int hoopsSpawned = 0;

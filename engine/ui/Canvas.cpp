@@ -72,8 +72,14 @@ void Canvas::FrontToBack(std::vector<Canvas*>& out) {
     for (Canvas* c : Created())
         if (c->isActiveAndEnabled()) out.push_back(c);
     std::reverse(out.begin(), out.end());  // later created on top
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder > b->sortingOrder; });
+    // A stable insertion sort: a handful of canvases, and unlike
+    // std::stable_sort it needs no buffer, so a press allocates nothing.
+    for (size_t i = 1; i < out.size(); ++i) {
+        Canvas* c = out[i];
+        size_t j = i;
+        for (; j > 0 && out[j - 1]->sortingOrder < c->sortingOrder; --j) out[j] = out[j - 1];
+        out[j] = c;
+    }
 }
 
 void Canvas::OnCreate() { Created().push_back(this); }

@@ -1,0 +1,35 @@
+#!/usr/bin/env python3
+"""Fails when a steady frame of the menu, a page or the interface allocates:
+runs the benchmarks (their allocation counter replaces operator new) and
+reads the allocations each one counted per frame.
+Arguments: the build's bench folder."""
+import json
+import os
+import subprocess
+import sys
+
+BENCH = sys.argv[1]
+CHECKS = [
+    ("pages_bench", "BM_MenuFrame|BM_MenuSlideIn", "allocs/op"),
+    ("skins_bench", "BM_SkinsPageFrame|BM_SelectBall", "allocs/op"),
+    ("ui_bench", "BM_UiFrameWithButtons", "allocs/frame"),
+]
+env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
+failed = False
+for program, pattern, counter in CHECKS:
+    out = subprocess.run([os.path.join(BENCH, program), "--benchmark_format=json", "--benchmark_filter=" + pattern,
+                          "--benchmark_min_time=0.01"], env=env, capture_output=True, text=True)
+    if out.returncode != 0:
+        print("%s failed: %s" % (program, out.stderr[-500:]))
+        failed = True
+        continue
+    results = json.loads(out.stdout)["benchmarks"]
+    if not results:
+        print("%s ran no benchmark matching %s" % (program, pattern))
+        failed = True
+    for b in results:
+        allocations = b.get(counter)
+        ok = allocations == 0
+        print("%s %s: %s = %s%s" % (program, b["name"], counter, allocations, "" if ok else "  <- allocates"))
+        failed |= not ok
+sys.exit(1 if failed else 0)

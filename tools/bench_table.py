@@ -1,0 +1,148 @@
+#!/usr/bin/env python3
+"""Measures what scripts/bench prints: see that script. Arguments: the
+Release build folder and the source tree."""
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+BUILD, ROOT = sys.argv[1], sys.argv[2]
+RUNS = int(os.environ.get("SKYLOOP_BENCH_RUNS", "9"))
+GAME = os.path.join(BUILD, "skyloop")
+REFERENCE = os.path.join(BUILD, "reference-window")
+
+
+def run(argv, env, seconds=None):
+    """Wall time (monotonic), CPU time and peak RSS (KiB) of one process."""
+    start = time.monotonic()
+    proc = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if seconds is not None:
+        time.sleep(seconds)
+        proc.terminate()
+    _, status, usage = os.wait4(proc.pid, 0)
+    wall = time.monotonic() - start
+    return {"wall": wall, "cpu": usage.ru_utime + usage.ru_stime, "rss": usage.ru_maxrss, "status": status}
+
+
+def environment(driver):
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    env.pop("SDL_VIDEODRIVER", None)
+    if driver == "offscreen":
+        env["SDL_VIDEODRIVER"] = "offscreen"
+    return env
+
+
+def love_scene(folder):
+    """A minimal scene: one picture drawn, then quit after the first frame."""
+    with open(os.path.join(folder, "main.lua"), "w") as f:
+        f.write("local shown = false\n"
+                "function love.draw() love.graphics.circle('fill', 270, 480, 64) shown = true end\n"
+                "function love.update() if shown then love.event.quit() end end\n")
+    return ["love", folder]
+
+
+def paired(commands, env):
+    """Runs the commands in turn RUNS times; the median of each one's figures."""
+    results = {name: [] for name in commands}
+    for _ in range(RUNS):
+        for name, argv in commands.items():
+            results[name].append(run(argv, env))
+    return {name: {"wall": statistics.median(r["wall"] for r in rs), "rss": statistics.median(r["rss"] for r in rs),
+                   "failed": sum(1 for r in rs if r["status"] != 0)} for name, rs in results.items()}
+
+
+def start_commands(data):
+    commands = {
+        "skyloop": [GAME, "--frames", "1", "--data-dir", data],
+        "bare window": [REFERENCE],
+        "one-sprite window": [REFERENCE, "--sprite"],
+    }
+    if shutil.which("love"):
+        folder = tempfile.mkdtemp(prefix="skyloop-bench-love-")
+        commands["LÖVE minimal scene"] = love_scene(folder)
+    return commands
+
+
+def under_xvfb(function):
+    """Runs `function` with DISPLAY set to a private Xvfb, or returns None."""
+    if not shutil.which("Xvfb"):
+        return None
+    display = ":%d" % (90 + os.getpid() % 100)
+    server = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(1.0)
+    try:
+        env = environment("x11")
+        env["DISPLAY"] = display
+        return function(env)
+    finally:
+        server.terminate()
+        server.wait()
+
+
+def benchmark(name, filters, env, cpus=None):
+    argv = [os.path.join(BUILD, "bench", name), "--benchmark_format=json", "--benchmark_filter=" + filters,
+            "--benchmark_min_time=0.3"]
+    if cpus:
+        argv = ["taskset", "-c", cpus] + argv
+    out = subprocess.run(argv, env=env, capture_output=True, text=True)
+    if out.returncode != 0:
+        return []
+    return json.loads(out.stdout)["benchmarks"]
+
+
+def main():
+    rows = []
+    data = tempfile.mkdtemp(prefix="skyloop-bench-")
+
+    def start_rows(where, env):
+        m = paired(start_commands(data), env)
+        game = m["skyloop"]
+        for ref in [k for k in m if k != "skyloop"]:
+            r = m[ref]
+            rows.append(("start, %s" % where, "%.3f s" % game["wall"],
+                         "%s %.3f s (ratio %.2f)" % (ref, r["wall"], game["wall"] / r["wall"])))
+        for ref in [k for k in m if k != "skyloop"]:
+            r = m[ref]
+            rows.append(("peak RSS at start, %s" % where, "%.0f MiB" % (game["rss"] / 1024),
+                         "%s %.0f MiB (%.2f×)" % (ref, r["rss"] / 1024, game["rss"] / r["rss"])))
+        if any(v["failed"] for v in m.values()):
+            rows.append(("failed runs, %s" % where, str(m["skyloop"]["failed"]),
+                         ", ".join("%s %d" % (k, v["failed"]) for k, v in m.items() if k != "skyloop")))
+
+    start_rows("offscreen", environment("offscreen"))
+
+    def xvfb(env):
+        start_rows("Xvfb", env)
+        frames = 600
+        idle = run([GAME, "--frames", str(frames), "--data-dir", data], env)
+        rows.append(("idle menu in a window (Xvfb), CPU", "%.0f %%" % (100 * idle["cpu"] / idle["wall"]), ""))
+        rows.append(("idle menu in a window (Xvfb), frames a second", "%.0f" % (frames / idle["wall"]),
+                     "the display's 60"))
+
+    if under_xvfb(xvfb) is None:
+        rows.append(("Xvfb", "not installed", ""))
+
+    env = environment("offscreen")
+    for b in benchmark("run_frame_bench", "AutopilotRunFrame", env) + benchmark("pages_bench", "MenuFrame|MenuSlideIn", env) + \
+            benchmark("skins_bench", "SkinsPageFrame|SkinnedRunFrame", env):
+        allocs = b.get("allocs/frame", b.get("allocs/op"))
+        rows.append(("%s: time, allocations a frame" % b["name"], "%.0f µs, %.3g" % (b["real_time"] / 1000 if b["time_unit"] == "ns" else b["real_time"], allocs), "0 allocations"))
+    for cpus, label in ((None, "all cores"), ("0,1", "2 cores")):
+        for b in benchmark("render_bench", "DemoScene", env, cpus):
+            unit = {"ns": 1e-6, "us": 1e-3, "ms": 1}[b["time_unit"]]
+            rows.append(("render %s, %s" % (b["name"], label), "%.1f ms" % (b["real_time"] * unit), "10 ms budget"))
+
+    width = max(len(r[0]) for r in rows)
+    print("| measure | Skyloop | reference |\n|---|---|---|")
+    for r in rows:
+        print("| %s | %s | %s |" % r)
+    print("\n(medians of %d paired runs; the machine's load shows in the start figures)" % RUNS)
+    shutil.rmtree(data, ignore_errors=True)
+
+
+main()
