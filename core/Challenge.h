@@ -77,6 +77,8 @@ public:
     // Copies the four defaults into the four play values.
     void Reset();
     void AddHoop(AbstractHoop hoop);
+    // Forgets the hoops (a level file read again).
+    void ClearHoops() { abstractHoops.reset(); }
     // The hoops in file order; empty when there are none.
     const std::deque<AbstractHoop>& hoops() const;
     int GetHoopCount() const;
