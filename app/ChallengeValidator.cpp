@@ -77,7 +77,7 @@ bool ChallengeValidator::Prepare() {
     } catch (const std::exception& e) {
         faults_.push_back(std::string("language file: ") + e.what());
     }
-    for (int n = 1; Challenge::Find(n); ++n) {
+    for (int n = 1; n <= ChallengeParser::LevelsInFile() && Challenge::Find(n); ++n) {
         if (Challenge::Find(n)->GetHoopCount() == 0) continue;
         Level l;
         l.number = n;

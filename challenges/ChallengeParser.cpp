@@ -6,7 +6,6 @@
 
 #include "core/Challenge.h"
 #include "engine/Resources.h"
-#include "engine/Runtime.h"
 #include "engine/Xml.h"
 
 namespace {
@@ -91,9 +90,10 @@ void ChallengeParser::LoadFromText(const std::string& text, const std::string& s
 
 void ChallengeParser::BuildChallenges(const engine::XmlNode& root, const std::string& source) {
     int k = 0;
+    levelsInFile = 0;
     for (const engine::XmlNode& element : root.Children()) {
         if (element.name() != "challenge") continue;
-        ++k;
+        levelsInFile = ++k;
         Challenge* found = Challenge::Find(k);
         if (!found) continue;
         Challenge& c = *found;

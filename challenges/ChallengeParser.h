@@ -26,6 +26,9 @@ public:
     static void UseFile(std::string path);
     static const std::string& File() { return file; }
     static bool IsLoaded() { return *loaded; }
+    // The <challenge> elements of the file last read, whether or not the
+    // list has a level for each.
+    static int LevelsInFile() { return *levelsInFile; }
     // Forgets that the file was read (a new scene, a test).
     static void Unload() { loaded = false; }
 
@@ -33,7 +36,8 @@ private:
     static void BuildChallenges(const engine::XmlNode& root, const std::string& source);
     static AbstractHoop LoadHoop(const engine::XmlNode& node, const std::string& context);
 
-    // The levels live in the scene's objects: a new run reads them again.
+    // The levels live in the scene's objects: a new run of the game reads them again.
     static inline engine::PerRun<bool> loaded{false};
+    static inline engine::PerRun<int> levelsInFile{0};
     static inline std::string file;
 };

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "challenges/ChallengeDescriptionPage.h"
+#include "challenges/ChallengeParser.h"
 #include "core/Challenge.h"
 #include "engine/Xml.h"
 #include "run/HoopKinds.h"
@@ -32,9 +33,13 @@ LanguageTexts LanguageTexts::Read(const std::string& languageXml) {
 std::vector<std::string> CheckLevels(const LanguageTexts& language) {
     std::vector<std::string> faults;
     std::map<std::string, std::string> saveIDs;  // saveID -> the level that has it
-    for (int n = 1;; ++n) {
+    // The levels the file fills; the list's other buttons keep their defaults.
+    for (int n = 1; n <= ChallengeParser::LevelsInFile(); ++n) {
         Challenge* c = Challenge::Find(n);
-        if (!c) break;
+        if (!c) {
+            faults.push_back("level " + std::to_string(n) + ": the list has no button for it");
+            continue;
+        }
         const std::string level = "level " + std::to_string(n);
         if (c->GetHoopCount() == 0) faults.push_back(level + ": has no hoop");
         for (size_t k = 0; k < c->hoops().size(); ++k)

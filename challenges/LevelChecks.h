@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-// Faults of the level file that reading it does not catch: hoops of a kind
+// Faults of the level file last read that reading it does not catch: a
+// level the list has no button for, hoops of a kind
 // no table entry names, a save identifier missing or shared, a description
 // without its text in a language of the language file. One line per fault,
 // naming the level; empty when there is none.

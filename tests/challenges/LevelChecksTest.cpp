@@ -22,7 +22,7 @@ TEST(LevelChecksTest, EachFaultNamesItsLevel) {
     engine::Runtime runtime;
     runtime.BeginConstruction();
     GameObject::Create("SYSTEM_OBJECT Data Auto Saver")->AddComponent<Data>();
-    for (int k = 1; k <= 5; ++k) GameObject::Create(std::to_string(k))->AddComponent<Challenge>();
+    for (int k = 1; k <= 6; ++k) GameObject::Create(std::to_string(k))->AddComponent<Challenge>();
     runtime.EndConstruction();
     ChallengeParser::Unload();
     ChallengeParser::LoadFromText(R"(<levels>
@@ -31,7 +31,10 @@ TEST(LevelChecksTest, EachFaultNamesItsLevel) {
         <challenge><description value="Only swishes!"/><hoop value="wtf"/></challenge>
         <challenge><saveID value="1"/><description value="Only swishes!"/><hoop value="lateral"/></challenge>
         <challenge><saveID value="5"/><description value="Only swishes!"/></challenge>
+        <challenge><saveID value="7"/><description value="Only swishes!"/><hoop value="static"/></challenge>
+        <challenge><saveID value="8"/><description value="Only swishes!"/><hoop value="static"/></challenge>
     </levels>)", "test.xml");
+    // Level 6 is the file's last with a button; the seventh has none.
     auto texts = LanguageTexts::Read(LANGUAGE);
     EXPECT_EQ(texts.languages, (std::vector<std::string>{"french", "german"}));
     const std::vector<std::string> expected = {
@@ -40,6 +43,7 @@ TEST(LevelChecksTest, EachFaultNamesItsLevel) {
         "level 3: has no saveID",
         "level 4: shares its saveID \"Challenge 1\" with level 1",
         "level 5: has no hoop",
+        "level 7: the list has no button for it",
     };
     EXPECT_EQ(CheckLevels(texts), expected);
     ChallengeParser::Unload();
