@@ -253,6 +253,9 @@ bool Session::Frame() {
         runtime_->Tick(dt);
         ++framesRun_;
         if (framesRun_ == 1 && !options_.headless) StartWorkAhead();
+#ifndef __EMSCRIPTEN__  // a browser paces the page's frames itself
+        if (!options_.headless && !options_.autopilot) CapFrameRate();
+#endif
         if (renderer_ && !options_.screenshot.empty() && next == shotFrame_) {
             try {
                 engine::Screenshot::SavePng(renderer_->ReadFrame(), options_.screenshot);
@@ -274,6 +277,18 @@ bool Session::Frame() {
         return false;
     }
     return true;
+}
+
+void Session::CapFrameRate() {
+    // Where the swap waited for the display the deadline has passed and
+    // nothing more is waited. A little slack keeps a synced swap from being
+    // pushed past the next refresh.
+    constexpr double SLACK = 0.0015;  // seconds
+    const double period = 1.0 / window_->refreshRate();
+    double now = Seconds();
+    if (nextFrameAt_ == 0 || now - nextFrameAt_ > period) nextFrameAt_ = now;  // first, or fell behind: no catching up
+    nextFrameAt_ += period;
+    if (nextFrameAt_ - SLACK > now) std::this_thread::sleep_for(std::chrono::duration<double>(nextFrameAt_ - SLACK - now));
 }
 
 void Session::StartWorkAhead() {

@@ -44,6 +44,9 @@ public:
 private:
     // A window driven by the bot: the fixed frame time, paced by the clock.
     void PaceFixedFrame();
+    // A window: holds the loop to the display's rate where the swap does not
+    // (software GL, a virtual display), once the first frame is out.
+    void CapFrameRate();
     // Hands what the first frame did not need to worker threads.
     void StartWorkAhead();
     // Sets the language the game loads: --language, else the system's.
@@ -71,6 +74,7 @@ private:
     long shotFrame_ = -1;
     long framesRun_ = 0;
     double lastTime_ = 0;
+    double nextFrameAt_ = 0;  // the frame cap's deadline
     int status_ = 0;
     bool finished_ = false;
     bool shotTaken_ = false;

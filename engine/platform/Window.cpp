@@ -328,6 +328,14 @@ bool Window::isGles() const { return impl_->gles; }
 int Window::drawableWidth() const { return int(impl_->Drawable().x); }
 int Window::drawableHeight() const { return int(impl_->Drawable().y); }
 void Window::Present() { SDL_GL_SwapWindow(impl_->window); }
+
+double Window::refreshRate() const {
+    constexpr double UNKNOWN = 60;
+    int display = SDL_GetWindowDisplayIndex(impl_->window);
+    SDL_DisplayMode mode;
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return UNKNOWN;
+    return double(mode.refresh_rate);
+}
 bool Window::visible() const { return !impl_->offscreen; }
 
 }  // namespace engine

@@ -49,6 +49,10 @@ public:
     bool fullscreen() const;
     void ToggleFullscreen() { SetFullscreen(!fullscreen()); }
 
+    // The refresh rate of the display the window is on, in Hz; 60 when the
+    // display does not say (a virtual one, say).
+    double refreshRate() const;
+
     // Version and renderer strings of the context.
     std::string contextDescription() const;
 

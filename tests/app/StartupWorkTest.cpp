@@ -79,4 +79,28 @@ TEST(StartupWork, AWindowDrawsTheRestAfterItsFirstFrameAndKeepsOnlyTheGlCopies) 
     fs::remove_all(dir);
 }
 
+// Where the swap does not wait for the display (the offscreen driver never
+// does) the window still draws no faster than the display's rate: an idle
+// menu must not spin a core. Only a lower bound: a loaded machine is slower.
+TEST(StartupWork, AWindowDrawsNoFasterThanTheDisplay) {
+    fs::path dir = fs::temp_directory_path() / ("skyloop-frame-cap-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    Options o;
+    o.dataDir = dir.string();
+    o.width = 180;
+    o.height = 320;
+    constexpr int FRAMES = 31;
+    o.frames = FRAMES;
+    Session session(o);
+    ASSERT_EQ(session.Start(), 0);
+    ASSERT_TRUE(session.Frame());  // the first frame is never held back
+    auto start = std::chrono::steady_clock::now();
+    while (session.Frame()) {
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(seconds, (FRAMES - 2) / 60.0 - 0.01) << "30 frames in " << seconds << " s";
+    EXPECT_EQ(session.Finish(), 0);
+    fs::remove_all(dir);
+}
+
 }  // namespace
