@@ -76,7 +76,9 @@ TEST_F(FontCheckTest, DamagedFontsAreRefusedWithTheReason) {
         std::function<void(Bytes&)> damage;
         const char* says;
     };
-    auto [composite, compositeAt] = FirstComposite();
+    const auto found = FirstComposite();
+    const uint32_t composite = found.first;
+    const size_t compositeAt = found.second;
     ASSERT_NE(compositeAt, 0u);
     const Case cases[] = {
         {"empty", [](Bytes& b) { b.clear(); }, "cut short"},
