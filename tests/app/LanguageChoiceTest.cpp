@@ -86,6 +86,10 @@ TEST(LanguageChoiceTest, TheMenuIsDrawnInTheLanguageOfTheFlagOrOfTheLocale) {
     EXPECT_NE(flag, english);
     EXPECT_EQ(flag, locale);
     EXPECT_EQ(unheld, english);
+    // A Japanese system starts in Japanese, drawn from its own font.
+    std::string japanese = MenuPicture("japanese", "--language japanese", "LANG=C.UTF-8");
+    EXPECT_EQ(MenuPicture("japanese-locale", "", "LANGUAGE= LC_ALL= LC_MESSAGES= LANG=ja_JP.UTF-8"), japanese);
+    EXPECT_NE(japanese, english);
     // The first language of the player's list that the game speaks wins.
     std::string listed = MenuPicture("listed", "", "LANG=th_TH.UTF-8 LANGUAGE=th:eo:fr:de");
     EXPECT_EQ(listed, flag);
