@@ -23,6 +23,13 @@ def run(argv, env, seconds=None):
     if seconds is not None:
         time.sleep(seconds)
         proc.terminate()
+        for _ in range(30):  # a program that ignores the request is killed
+            pid, status, usage = os.wait4(proc.pid, os.WNOHANG)
+            if pid:
+                return {"wall": time.monotonic() - start, "cpu": usage.ru_utime + usage.ru_stime,
+                        "rss": usage.ru_maxrss, "status": status}
+            time.sleep(0.1)
+        proc.kill()
     _, status, usage = os.wait4(proc.pid, 0)
     wall = time.monotonic() - start
     return {"wall": wall, "cpu": usage.ru_utime + usage.ru_stime, "rss": usage.ru_maxrss, "status": status}
@@ -42,6 +49,13 @@ def love_scene(folder):
         f.write("local shown = false\n"
                 "function love.draw() love.graphics.circle('fill', 270, 480, 64) shown = true end\n"
                 "function love.update() if shown then love.event.quit() end end\n")
+    return ["love", folder]
+
+
+def love_idle_scene(folder):
+    """A scene that draws one picture every frame until stopped."""
+    with open(os.path.join(folder, "main.lua"), "w") as f:
+        f.write("function love.draw() love.graphics.circle('fill', 270, 480, 64) end\n")
     return ["love", folder]
 
 
@@ -78,7 +92,8 @@ def under_xvfb(function):
     try:
         env = environment("x11")
         env["DISPLAY"] = display
-        return function(env)
+        function(env)
+        return True
     finally:
         server.terminate()
         server.wait()
@@ -120,7 +135,12 @@ def main():
         start_rows("Xvfb", env)
         frames = 600
         idle = run([GAME, "--frames", str(frames), "--data-dir", data], env)
-        rows.append(("idle menu in a window (Xvfb), CPU", "%.0f %%" % (100 * idle["cpu"] / idle["wall"]), ""))
+        reference = ""
+        if shutil.which("love"):
+            seconds = 10
+            love = run(love_idle_scene(tempfile.mkdtemp(prefix="skyloop-bench-love-idle-")), env, seconds)
+            reference = "LÖVE's idle scene %.0f %%" % (100 * love["cpu"] / love["wall"])
+        rows.append(("idle menu in a window (Xvfb), CPU", "%.0f %%" % (100 * idle["cpu"] / idle["wall"]), reference))
         rows.append(("idle menu in a window (Xvfb), frames a second", "%.0f" % (frames / idle["wall"]),
                      "the display's 60"))
 
@@ -131,7 +151,8 @@ def main():
     for b in benchmark("run_frame_bench", "AutopilotRunFrame", env) + benchmark("pages_bench", "MenuFrame|MenuSlideIn", env) + \
             benchmark("skins_bench", "SkinsPageFrame|SkinnedRunFrame", env):
         allocs = b.get("allocs/frame", b.get("allocs/op"))
-        rows.append(("%s: time, allocations a frame" % b["name"], "%.0f µs, %.3g" % (b["real_time"] / 1000 if b["time_unit"] == "ns" else b["real_time"], allocs), "0 allocations"))
+        per = "a slide-in (67 frames)" if "SlideIn" in b["name"] else "a frame"
+        rows.append(("%s: time, allocations %s" % (b["name"], per), "%.0f µs, %.3g" % (b["real_time"] / 1000 if b["time_unit"] == "ns" else b["real_time"], allocs), "0 allocations"))
     for cpus, label in ((None, "all cores"), ("0,1", "2 cores")):
         for b in benchmark("render_bench", "DemoScene", env, cpus):
             unit = {"ns": 1e-6, "us": 1e-3, "ms": 1}[b["time_unit"]]
