@@ -8,24 +8,15 @@
 #include <fstream>
 #include <string>
 
+#include "tests/helpers/ShellOutput.h"
+
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-};
+using Outcome = CommandResult;
 
 Outcome Skyloop(const std::string& arguments) {
     std::string command = SKYLOOP_BINARY " --headless " + arguments + " 2>&1";
-    Outcome r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-    int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return RunCommand(command);
 }
 
 bool Has(const Outcome& r, const std::string& text) { return r.out.find(text) != std::string::npos; }

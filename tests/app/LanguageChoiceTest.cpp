@@ -10,24 +10,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/helpers/ShellOutput.h"
+
 namespace {
 
-struct Result {
-    int status;
-    std::string out;  // stdout and stderr
-};
+using Result = CommandResult;
 
 Result RunProgram(const std::string& arguments, const std::string& environment = "") {
     std::string command = "env " + environment + " " SKYLOOP_BINARY " " + arguments + " 2>&1";
-    Result r{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-    int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return RunCommand(command);
 }
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

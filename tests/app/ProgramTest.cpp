@@ -19,22 +19,11 @@
 
 namespace {
 
-struct Result {
-    int status;
-    std::string out;
-};
+using Result = CommandResult;
 
 Result RunSkyloop(const std::string& arguments, const std::string& environment = "") {
     std::string command = environment + " " SKYLOOP_BINARY " " + arguments + " 2>&1";
-    Result r{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-    int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return RunCommand(command);
 }
 
 std::vector<std::string> Lines(const std::string& text) {
