@@ -20,6 +20,7 @@
 #include "core/Translator.h"
 #include "engine/AnalyticsClient.h"
 #include "engine/BackgroundWork.h"
+#include "engine/FrameClock.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
@@ -56,14 +57,12 @@ std::string DefaultDataDir() {
     }
 }
 
-double Seconds() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
 }  // namespace
 
-Session::Session(Options options) : options_(std::move(options)) {}
+Session::Session(Options options, engine::FrameClock* clock)
+    : options_(std::move(options)),
+      clock_(clock ? clock : &engine::FrameClock::Steady()),
+      steps_(HEADLESS_FRAME_TIME) {}
 
 Session::~Session() {
     ahead_.reset();
@@ -199,7 +198,8 @@ int Session::Start() {
     // Without --frames, a run lasts until its screenshot.
     if (!options_.frames && frames_ >= 0 && options_.atFrame > frames_) frames_ = options_.atFrame;
     shotFrame_ = options_.atFrame >= 0 ? options_.atFrame : frames_;
-    lastTime_ = Seconds();
+    lastTime_ = clock_->Now();
+    steps_.Reset();
     return 0;
 }
 
@@ -232,31 +232,47 @@ int Session::ChooseLanguage(const std::vector<std::string>& held) {
 }
 
 bool Session::Frame() {
-    if (finished_) return false;
-    if (frames_ >= 0 && framesRun_ >= frames_) return false;
+    if (finished_ || Over()) return false;
+    try {
+        if (options_.headless) return Step(1);
+        if (window_ && !window_->PumpEvents()) return false;
+        // The game steps at the fixed rate of headless runs whatever the
+        // display's, so a run in a window is the run headless plays with the
+        // same seed, inputs and view size; the frame is drawn between the
+        // last two steps.
+        double now = clock_->Now();
+        engine::FixedSteps::Plan plan = steps_.Advance(now - lastTime_);
+        lastTime_ = now;
+        for (int k = 0; k < plan.steps && !Over(); ++k)
+            if (!Step(k + 1 == plan.steps ? plan.alpha : -1)) return false;
+        if (plan.steps == 0) runtime_->Draw(plan.alpha);
+        if (framesRun_ > 0 && !ahead_) StartWorkAhead();
+#ifndef __EMSCRIPTEN__  // a browser paces the page's frames itself
+        CapFrameRate();
+#endif
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "skyloop: error: %s\n", e.what());
+        status_ = 1;
+        return false;
+    }
+    return true;
+}
+
+bool Session::Step(float drawAlpha) {
     try {
         long next = long(runtime_->clock.frameCount) + 1;
-        if (window_ && !options_.headless && !window_->PumpEvents()) return false;
         for (const ScriptLine* line : script_.At(next)) FeedScriptLine(*line, options_.script);
         if (options_.challenge > 0 && !challengeStarted_) StartRequestedChallenge();
         if (status_ != 0) return false;
         if (validator_ && !validator_->BeforeFrame(next)) return false;
         if (options_.autopilot && !validator_) autopilot_.BeforeFrame(next);
-        float dt = HEADLESS_FRAME_TIME;
-        if (!options_.headless && options_.autopilot) {
-            PaceFixedFrame();
-        } else if (!options_.headless) {
-            double now = Seconds();
-            dt = float(now - lastTime_);
-            lastTime_ = now;
-        }
-        runtime_->Tick(dt);
+        // The frame of the screenshot is drawn as it stands.
+        const bool shot = renderer_ && !options_.screenshot.empty() && next == shotFrame_;
+        if (shot) drawAlpha = 1;
+        if (drawAlpha >= 0) runtime_->Tick(HEADLESS_FRAME_TIME, drawAlpha);
+        else runtime_->Step(HEADLESS_FRAME_TIME);
         ++framesRun_;
-        if (framesRun_ == 1 && !options_.headless) StartWorkAhead();
-#ifndef __EMSCRIPTEN__  // a browser paces the page's frames itself
-        if (!options_.headless && !options_.autopilot) CapFrameRate();
-#endif
-        if (renderer_ && !options_.screenshot.empty() && next == shotFrame_) {
+        if (shot) {
             try {
                 engine::Screenshot::SavePng(renderer_->ReadFrame(), options_.screenshot);
             } catch (const std::exception& e) {
@@ -284,11 +300,12 @@ void Session::CapFrameRate() {
     // nothing more is waited. A little slack keeps a synced swap from being
     // pushed past the next refresh.
     constexpr double SLACK = 0.0015;  // seconds
-    const double period = 1.0 / window_->refreshRate();
-    double now = Seconds();
+    double rate = clock_->displayRate() > 0 ? clock_->displayRate() : window_ ? window_->refreshRate() : 60;
+    const double period = 1.0 / rate;
+    double now = clock_->Now();
     if (nextFrameAt_ == 0 || now - nextFrameAt_ > period) nextFrameAt_ = now;  // first, or fell behind: no catching up
     nextFrameAt_ += period;
-    if (nextFrameAt_ - SLACK > now) std::this_thread::sleep_for(std::chrono::duration<double>(nextFrameAt_ - SLACK - now));
+    if (nextFrameAt_ - SLACK > now) clock_->SleepUntil(nextFrameAt_ - SLACK);
 }
 
 void Session::StartWorkAhead() {
@@ -297,21 +314,6 @@ void Session::StartWorkAhead() {
     ahead_ = std::make_unique<engine::BackgroundWork>();
     unsigned cores = std::thread::hardware_concurrency();
     ahead_->Start(std::move(tasks), std::clamp(cores / 4, 1u, 3u));
-}
-
-void Session::PaceFixedFrame() {
-    // The bot plans in steps of the fixed frame time, so in a window it gets
-    // exactly that time per frame, as headless, and the frames are held to
-    // that rate by the clock (a display that syncs faster, or not at all,
-    // would otherwise run the game too fast).
-    constexpr double MAX_BEHIND = 0.25;  // seconds; a stall is not caught up
-    lastTime_ += HEADLESS_FRAME_TIME;
-    double now = Seconds();
-#ifndef __EMSCRIPTEN__
-    // (A page is given its frames by the browser; sleeping there would only stall it.)
-    if (lastTime_ > now) std::this_thread::sleep_for(std::chrono::duration<double>(lastTime_ - now));
-#endif
-    if (now - lastTime_ > MAX_BEHIND) lastTime_ = now;
 }
 
 void Session::StartRequestedChallenge() {

@@ -9,6 +9,7 @@
 #include "app/EventLog.h"
 #include "app/RunSummary.h"
 #include "app/Script.h"
+#include "engine/FixedSteps.h"
 #include "scenes/Scenes.h"
 
 namespace engine {
@@ -18,6 +19,7 @@ class GlRenderer;
 class Runtime;
 class UiEventSystem;
 class Window;
+class FrameClock;
 }  // namespace engine
 
 // One run of the program: content, store, platform, scenes and the frame
@@ -25,13 +27,17 @@ class Window;
 // browser calls it once per animation frame.
 class Session {
 public:
-    explicit Session(Options options);
+    // `clock`: where a window's loop reads the time and waits (the steady
+    // clock when none is given); it must outlive the session.
+    explicit Session(Options options, engine::FrameClock* clock = nullptr);
     ~Session();
 
     // Loads the content, opens the store and the platform, starts the first
     // scene. Returns 0, or the exit status to stop with.
     int Start();
-    // One frame of the game; false once the session is over.
+    // One frame: headless, one step of the game; in a window, one drawn
+    // frame with as many fixed steps as the time since the last one holds.
+    // False once the session is over.
     bool Frame();
     // Ends the session: prints the headless summary, returns the exit status.
     int Finish();
@@ -42,8 +48,11 @@ public:
     bool SaveScreenshot(const std::string& path) const;
 
 private:
-    // A window driven by the bot: the fixed frame time, paced by the clock.
-    void PaceFixedFrame();
+    // One step of the game, 1/60 s, and what comes with it: script lines,
+    // the bot, the screenshot. `drawAlpha` draws it (see Runtime::Tick); a
+    // negative value leaves it undrawn. False when the session stops.
+    bool Step(float drawAlpha);
+    bool Over() const { return frames_ >= 0 && framesRun_ >= frames_; }
     // A window: holds the loop to the display's rate where the swap does not
     // (software GL, a virtual display), once the first frame is out.
     void CapFrameRate();
@@ -73,6 +82,8 @@ private:
     long frames_ = -1;
     long shotFrame_ = -1;
     long framesRun_ = 0;
+    engine::FrameClock* clock_;
+    engine::FixedSteps steps_;
     double lastTime_ = 0;
     double nextFrameAt_ = 0;  // the frame cap's deadline
     int status_ = 0;

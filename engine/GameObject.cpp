@@ -13,12 +13,11 @@ Transform* Transform::parent() const {
     return owner_->parent() ? &owner_->parent()->transform() : nullptr;
 }
 
-Affine2 Transform::LocalMatrix() const {
-    float mirrorX = std::cos(localEulerAngles.y * DEG2RAD);
-    float mirrorY = std::cos(localEulerAngles.x * DEG2RAD);
-    return Affine2::TRS(localPosition.xy(), localEulerAngles.z,
-                        {localScale.x * mirrorX, localScale.y * mirrorY});
+namespace {
+Affine2 PoseMatrix(Vec3 position, Vec3 euler, Vec3 scale);
 }
+
+Affine2 Transform::LocalMatrix() const { return PoseMatrix(localPosition, localEulerAngles, localScale); }
 
 Affine2 Transform::WorldMatrix() const {
     Affine2 m = LocalMatrix();
@@ -53,6 +52,78 @@ void Transform::SetRotationZ(float worldDegrees) {
 Vec2 Transform::lossyScale() const {
     Affine2 m = WorldMatrix();
     return {std::sqrt(m.a * m.a + m.b * m.b), std::sqrt(m.c * m.c + m.d * m.d)};
+}
+
+// ---------- drawn pose ----------
+
+namespace {
+uint64_t g_drawnStep = 0;
+float g_drawnAlpha = 1;
+
+Affine2 PoseMatrix(Vec3 position, Vec3 euler, Vec3 scale) {
+    float mirrorX = std::cos(euler.y * DEG2RAD);
+    float mirrorY = std::cos(euler.x * DEG2RAD);
+    return Affine2::TRS(position.xy(), euler.z, {scale.x * mirrorX, scale.y * mirrorY});
+}
+}  // namespace
+
+void Transform::SetDrawing(uint64_t step, float alpha) {
+    g_drawnStep = step;
+    g_drawnAlpha = std::clamp(alpha, 0.0f, 1.0f);
+}
+float Transform::drawingAlpha() { return g_drawnAlpha; }
+
+void Transform::KeepPose(uint64_t step) {
+    pastPosition_ = localPosition;
+    pastEulerAngles_ = localEulerAngles;
+    pastScale_ = localScale;
+    pastStep_ = step;
+}
+
+void Transform::SnapDrawnPose() { pastStep_ = 0; }
+
+Transform::Pose Transform::DrawnLocalPose() const {
+    Pose now{localPosition, localEulerAngles, localScale};
+    const float t = g_drawnAlpha;
+    if (t >= 1 || pastStep_ == 0 || pastStep_ != g_drawnStep) return now;
+    Vec3 move = localPosition - pastPosition_;
+    float turn = std::remainder(localEulerAngles.z - pastEulerAngles_.z, 360.0f);
+    bool flipped = localEulerAngles.x != pastEulerAngles_.x || localEulerAngles.y != pastEulerAngles_.y ||
+                   (localScale.x < 0) != (pastScale_.x < 0) || (localScale.y < 0) != (pastScale_.y < 0);
+    if (flipped || std::fabs(turn) > 90 || std::fabs(move.x) > MAX_DRAWN_JUMP || std::fabs(move.y) > MAX_DRAWN_JUMP)
+        return now;
+    // Moving back from the latest pose keeps it exact at t = 1.
+    return {localPosition - move * (1 - t),
+            {localEulerAngles.x, localEulerAngles.y, localEulerAngles.z - turn * (1 - t)},
+            Lerp(pastScale_, localScale, t)};
+}
+
+Affine2 Transform::DrawnLocalMatrix() const {
+    Pose p = DrawnLocalPose();
+    return PoseMatrix(p.position, p.eulerAngles, p.scale);
+}
+
+Affine2 Transform::DrawnWorldMatrix() const {
+    if (g_drawnAlpha >= 1) return WorldMatrix();
+    Affine2 m = DrawnLocalMatrix();
+    for (Transform* p = parent(); p; p = p->parent()) m = p->DrawnLocalMatrix() * m;
+    return m;
+}
+
+Vec3 Transform::DrawnPosition() const {
+    if (g_drawnAlpha >= 1) return position();
+    Vec3 local = DrawnLocalPose().position;
+    float z = local.z;
+    for (Transform* p = parent(); p; p = p->parent()) z += p->DrawnLocalPose().position.z;
+    Vec2 xy = parent() ? parent()->DrawnWorldMatrix().Apply(local.xy()) : local.xy();
+    return {xy, z};
+}
+
+float Transform::DrawnRotationZ() const {
+    if (g_drawnAlpha >= 1) return rotationZ();
+    float r = DrawnLocalPose().eulerAngles.z;
+    for (Transform* p = parent(); p; p = p->parent()) r += p->DrawnLocalPose().eulerAngles.z;
+    return r;
 }
 
 Vec2 Transform::up() const { return WorldMatrix().ApplyVector({0, 1}).Normalized(); }

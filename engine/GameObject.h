@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,9 +37,38 @@ public:
     Vec2 TransformPoint(Vec2 local) const { return WorldMatrix().Apply(local); }
     Vec2 InverseTransformPoint(Vec2 world) const { return WorldMatrix().Inverse().Apply(world); }
 
+    // Drawing between two steps of the game. The pose an object had as the
+    // latest step began is kept; a frame drawn a fraction of the way from
+    // that step to the next shows the object as far between the two poses.
+    // Objects made during the step, and jumps no motion makes (more than
+    // MAX_DRAWN_JUMP units, a quarter turn, a flip) are drawn where they are.
+    // Game code never reads these: they are for the picture only.
+    static constexpr float MAX_DRAWN_JUMP = 2.0f;
+    Affine2 DrawnWorldMatrix() const;
+    Vec3 DrawnPosition() const;
+    float DrawnRotationZ() const;
+    // A placement, not a motion: drawn where it is until the next step.
+    void SnapDrawnPose();
+    // Moves the kept pose along with a jump that should still look like
+    // smooth motion (a tile of a repeating row coming round).
+    void CarryDrawnPose(Vec3 by) { pastPosition_ += by; }
+
+    // The Runtime keeps every pose as a step begins, and says where the
+    // frame it draws lies between the last two steps (0: the step before, 1: the latest).
+    void KeepPose(uint64_t step);
+    static void SetDrawing(uint64_t step, float alpha);
+    static float drawingAlpha();
+
 private:
     friend class GameObject;
+    struct Pose { Vec3 position, eulerAngles, scale; };
+    Pose DrawnLocalPose() const;
+    Affine2 DrawnLocalMatrix() const;
     GameObject* owner_ = nullptr;
+    Vec3 pastPosition_{0, 0, 0};
+    Vec3 pastEulerAngles_{0, 0, 0};
+    Vec3 pastScale_{1, 1, 1};
+    uint64_t pastStep_ = 0;  // the step whose start the kept pose is from; 0: none
 };
 
 class GameObject {

@@ -86,12 +86,23 @@ bool Before(const Component* a, const Component* b) {
 }
 }  // namespace
 
-void Runtime::Tick(float unscaledDeltaTime) {
+void Runtime::Tick(float unscaledDeltaTime, float drawAlpha) { RunFrame(unscaledDeltaTime, true, drawAlpha); }
+void Runtime::Step(float unscaledDeltaTime) { RunFrame(unscaledDeltaTime, false, 1); }
+void Runtime::Draw(float alpha) { Render(alpha); }
+
+void Runtime::Render(float alpha) {
+    Transform::SetDrawing(clock.frameCount, alpha);
+    for (size_t i = 0; i < systems_.size(); ++i) Guarded("render", [&] { systems_[i]->Render(); });
+}
+
+void Runtime::RunFrame(float unscaledDeltaTime, bool draw, float drawAlpha) {
     clock.unscaledDeltaTime = std::min(std::max(unscaledDeltaTime, 0.0f), clock.maximumDeltaTime);
     clock.deltaTime = clock.unscaledDeltaTime * clock.timeScale;
     clock.unscaledTime += clock.unscaledDeltaTime;
     clock.time += clock.deltaTime;
     ++clock.frameCount;
+    // Where everything stood before this step, for frames drawn on the way to it.
+    for (auto& o : objects_) o->transform_.KeepPose(clock.frameCount);
 
     // 1. physics
     RunPhysics();
@@ -135,7 +146,7 @@ void Runtime::Tick(float unscaledDeltaTime) {
     }
 
     // 6. render, then end-of-frame routines
-    for (size_t i = 0; i < systems_.size(); ++i) Guarded("render", [&] { systems_[i]->Render(); });
+    if (draw) Render(drawAlpha);
     RunRoutines(true);
     for (size_t i = 0; i < systems_.size(); ++i) Guarded("end of frame", [&] { systems_[i]->EndFrame(); });
 

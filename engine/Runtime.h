@@ -23,7 +23,8 @@ public:
     virtual void EndFrame() {}
 };
 
-// Owns every scene object and runs the frame. One Tick() is one frame:
+// Owns every scene object and runs the frame. One Tick() is one frame, one
+// step of the game:
 //   1. physics steps (0 or more, fixed step in game time): components'
 //      OnPhysicsStep, then each system's PhysicsStep (Box2D and its reports);
 //   2. input is sampled and systems process it;
@@ -33,6 +34,10 @@ public:
 //   6. render, then routines waiting for the end of the frame;
 //   7. end of frame: deferred destruction and scene load.
 // Bus objects come first in every step through their execution order.
+// A window steps the game at a fixed rate and draws at the display's: Step()
+// is a frame without its drawing, Tick(dt, alpha) one drawn a fraction
+// alpha of the way from the step before to this one, and Draw(alpha) draws
+// again between the last two steps without stepping.
 class Runtime {
 public:
     Runtime();
@@ -43,7 +48,9 @@ public:
     static Runtime& Current();
     static bool Exists();
 
-    void Tick(float unscaledDeltaTime);
+    void Tick(float unscaledDeltaTime, float drawAlpha = 1);
+    void Step(float unscaledDeltaTime);
+    void Draw(float alpha);
     Clock clock;
 
     // --- scenes ---
@@ -95,6 +102,8 @@ public:
     void UpdateComponentState(Component* component);
 
 private:
+    void RunFrame(float unscaledDeltaTime, bool draw, float drawAlpha);
+    void Render(float alpha);
     void Merge();
     void RunCreation(Component* c);
     void RunPhysics();

@@ -25,8 +25,15 @@ public:
         float offset = x - tileWidth * std::floor(x / tileWidth);
         // Centres spread evenly about the camera, so the shift leaves no end short.
         float first = -tileWidth * float(tiles.size() - 1) / 2;
-        for (size_t k = 0; k < tiles.size(); ++k)
-            tiles[k]->transform().localPosition.x = first + tileWidth * float(k) - offset;
+        for (size_t k = 0; k < tiles.size(); ++k) {
+            engine::Transform& t = tiles[k]->transform();
+            float was = t.localPosition.x;
+            t.localPosition.x = first + tileWidth * float(k) - offset;
+            // A tile coming round by a whole tile still moved only by the travel:
+            // frames drawn between two steps slide it on rather than jump.
+            if (float round = tileWidth * std::round((t.localPosition.x - was) / tileWidth); round != 0)
+                t.CarryDrawnPose({round, 0, 0});
+        }
     }
 
 private:

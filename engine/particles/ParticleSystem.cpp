@@ -223,7 +223,7 @@ void ParticleSystem::Draw(RenderQueue& queue) {
         if (TextureId id = Textures::Find(textureName)) sprite = Sprite::FromTexture(id);
     }
     const bool local = simulationSpace == SimulationSpace::Local;
-    const Affine2 emitter = transform().WorldMatrix();
+    const Affine2 emitter = transform().DrawnWorldMatrix();
     const Rect uv = sprite.uv();
     const float aspect = (sprite.texture != WHITE_TEXTURE && sprite.rect.w > 0)
                              ? float(sprite.rect.h) / float(sprite.rect.w) : 1.0f;

@@ -50,6 +50,12 @@ Mat4 Camera::worldToCameraMatrix() const {
     return cameraToWorld.Inverse();
 }
 
+Mat4 Camera::drawnViewProjectionMatrix() const {
+    Vec3 p = transform().DrawnPosition();
+    Mat4 cameraToWorld = Mat4::Translate(p.x, p.y, p.z) * Mat4::RotateZ(transform().DrawnRotationZ());
+    return projectionMatrix() * cameraToWorld.Inverse();
+}
+
 Vec2 Camera::ViewportToWorldPoint(Vec2 viewport) const {
     Vec3 ndc{viewport.x * 2 - 1, viewport.y * 2 - 1, 0};
     return viewProjectionMatrix().Inverse().TransformPoint(ndc).xy();

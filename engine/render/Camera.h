@@ -42,6 +42,8 @@ public:
     bool hasCustomProjection() const { return customProjection_; }
     Mat4 worldToCameraMatrix() const;
     Mat4 viewProjectionMatrix() const { return projectionMatrix() * worldToCameraMatrix(); }
+    // The view the frame is drawn with: from where the camera is drawn between two steps.
+    Mat4 drawnViewProjectionMatrix() const;
 
     // The viewport in window pixels (origin top-left).
     Rect pixelRect() const;

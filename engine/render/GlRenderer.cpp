@@ -283,7 +283,7 @@ void GlRenderer::RenderFrame(bool present) {
         float x = r.x * width, w = r.w * width, h = r.h * height;
         float y = height - (r.y + r.h) * height;
         glViewport(int(std::lround(x)), int(std::lround(y)), int(std::lround(w)), int(std::lround(h)));
-        stats_.drawCalls += d.DrawLayer(queue_.world(), camera->viewProjectionMatrix());
+        stats_.drawCalls += d.DrawLayer(queue_.world(), camera->drawnViewProjectionMatrix());
         glViewport(0, 0, width, height);
     }
     bool overlayFiltered = camera && camera->filterOverlay;

@@ -18,7 +18,7 @@ Quad SpriteRenderer::MakeQuad() const {
     float bottom = -sprite.pivot.y * size.y, top = bottom + size.y;
     if (flipX) { left = -left; right = -right; }
     if (flipY) { bottom = -bottom; top = -top; }
-    Affine2 world = transform().WorldMatrix();
+    Affine2 world = transform().DrawnWorldMatrix();
     Quad q;
     q.corners[0] = world.Apply({left, top});
     q.corners[1] = world.Apply({right, top});
@@ -29,7 +29,7 @@ Quad SpriteRenderer::MakeQuad() const {
     q.texture = sprite.texture;
     q.material = material.get();
     q.sortingOrder = sortingOrder;
-    q.z = transform().position().z;
+    q.z = transform().DrawnPosition().z;
     return q;
 }
 
