@@ -24,5 +24,7 @@ int RunProgram(const Options& options) {
     if (int status = session.Start(); status != 0) return status;
     while (session.Frame()) {
     }
-    return session.Finish();
+    int status = session.Finish();
+    if (!options.headless) session.ExitNow(status);
+    return status;
 }

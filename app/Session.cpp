@@ -248,7 +248,7 @@ bool Session::Frame() {
         if (plan.steps == 0) runtime_->Draw(plan.alpha);
         if (framesRun_ > 0 && !ahead_) StartWorkAhead();
 #ifndef __EMSCRIPTEN__  // a browser paces the page's frames itself
-        CapFrameRate();
+        if (!Over()) CapFrameRate();  // nothing to wait for after the last frame
 #endif
     } catch (const std::exception& e) {
         std::fprintf(stderr, "skyloop: error: %s\n", e.what());
@@ -346,6 +346,30 @@ bool Session::SaveScreenshot(const std::string& path) const {
     if (!renderer_) return false;
     engine::Screenshot::SavePng(renderer_->ReadFrame(), path);
     return true;
+}
+
+void Session::ExitNow(int status) {
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr bool LEAK_CHECKED = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+    constexpr bool LEAK_CHECKED = true;
+#else
+    constexpr bool LEAK_CHECKED = false;
+#endif
+#else
+    constexpr bool LEAK_CHECKED = false;
+#endif
+    if (LEAK_CHECKED) return;
+    if (ahead_) ahead_->RequestStop();
+    if (runtime_) {
+        if (audio_) runtime_->RemoveSystem(audio_.get());
+        if (renderer_) runtime_->RemoveSystem(renderer_.get());
+    }
+    Neuron::SetRaiseObserver(nullptr);
+    runtime_.reset();
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 int Session::Finish() {

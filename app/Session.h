@@ -41,6 +41,12 @@ public:
     bool Frame();
     // Ends the session: prints the headless summary, returns the exit status.
     int Finish();
+    // Ends a window's program at once: the scene goes (writing out what is
+    // kept, closing the store), then the process exits with `status`,
+    // leaving the GL context, the audio device, the worker threads and the
+    // memory to the system, which takes them back faster. A build that
+    // checks for leaks tears everything down and returns instead.
+    void ExitNow(int status);
 
     engine::Runtime& runtime() { return *runtime_; }
     // Writes the frame last drawn as a PNG; false when nothing is drawn (a

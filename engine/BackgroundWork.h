@@ -22,6 +22,8 @@ public:
     void Start(std::vector<std::function<void()>> tasks, unsigned threads);
     // Blocks until every task is done.
     void Wait();
+    // Asks the workers to stop after the task each is on, without waiting.
+    void RequestStop() { stop_ = true; }
     bool started() const { return !workers_.empty(); }
 
 private:
