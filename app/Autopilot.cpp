@@ -584,6 +584,17 @@ void Autopilot::Perceive(Flight& f, const IHoop* hoop) {
     f.velocity += velocityError_;
 }
 
+void Autopilot::StartOver() {
+    perceivedHoop_ = nullptr;
+    positionError_ = velocityError_ = {};
+    pendingTapFrame_ = -1;
+    touchHoop_ = nullptr;
+    touchesAtHoop_ = 0;
+    lastTapFrame_ = -1000;
+    planHoop_ = nullptr;
+    hasPlan_ = false;
+}
+
 void Autopilot::BeforeFrame(long frame) {
     engine::GameObject* button = ButtonToPress();
     bool want = button;

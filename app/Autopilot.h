@@ -84,6 +84,9 @@ public:
     // little late by a varying number of frames.
     float skill = 1;
     void Seed(uint64_t seed) { random_ = uint32_t(seed * 2654435761u) | 1u; }
+    // Forgets the run before: its plan, its misjudgement, a tap on its way.
+    // A pooled hoop of the new run may be the very object of the old one.
+    void StartOver();
 
     // Queues a press for the coming frame when the bot wants one: the menu's
     // play button, the continue offer, or a tap that flaps.

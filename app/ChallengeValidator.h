@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "core/Neuron.h"
 
 class Autopilot;
@@ -11,12 +12,18 @@ class Autopilot;
 // level, START), K times in each of three ways: the normal list and the
 // mirrored list at full skill, and the normal list at a person's skill.
 // Prints one row per level and the mean win rates per difficulty.
+//
+// Every try is seeded on its own, so a level plays the same wherever it is
+// played: with several jobs the levels are dealt out to child processes of
+// this program, each playing its share, and their rows are merged here.
 class ChallengeValidator {
 public:
     static constexpr float HUMAN_SKILL = 0.75f;
     static constexpr long MAX_FRAMES_PER_TRY = 60 * 60;  // a minute of play
 
-    ChallengeValidator(Autopilot& bot, int tries, uint64_t seed) : bot_(bot), tries_(tries), seed_(seed) {}
+    // `options` gives the tries, the jobs, the levels to play and what a
+    // child process must be told to play as this one would.
+    ChallengeValidator(Autopilot& bot, const Options& options, uint64_t seed);
 
     // Drives the game before each frame; false once every level is played.
     bool BeforeFrame(long frame);
@@ -35,8 +42,12 @@ private:
     };
     bool Prepare();
     void StartTry();
+    // Plays the levels in `jobs` child processes and takes their rows.
+    void PlayInChildren(int jobs);
+    bool ReadRow(const std::string& line);
 
     Autopilot& bot_;
+    Options options_;
     int tries_;
     uint64_t seed_;
     bool prepared_ = false;

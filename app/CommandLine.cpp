@@ -62,6 +62,9 @@ usage: skyloop [options]
                        both lists and at a person's skill; prints a table, exits 1
                        when a level cannot be won or the file has a fault
   --tries K            plays per level and mode for --validate-challenges (default 20)
+  --jobs N             --validate-challenges plays the levels in N processes at once
+                       (default: one per core the program may use)
+  --levels LIST        --validate-challenges plays only these levels, e.g. 3,7,12
   --skill S            how well the bot plays, 0 to 1 (default 1: perfectly)
   --debug              development build: start on the launcher page
   --reset              with --debug: wipe every saved setting at start
@@ -121,6 +124,25 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, CommandLineError&
         else if (flag == "--mirror") o.mirror = true;
         else if (flag == "--validate-challenges") o.validateChallenges = true;
         else if (flag == "--tries") { if (!number(1, n)) return std::nullopt; o.tries = int(n); }
+        else if (flag == "--jobs") { if (!number(1, n)) return std::nullopt; o.jobs = int(n); }
+        else if (flag == "--validator-rows") o.validatorRows = true;
+        else if (flag == "--levels") {
+            std::string text;
+            if (!value(text)) return std::nullopt;
+            o.levels.clear();
+            size_t start = 0;
+            for (;;) {
+                size_t comma = text.find(',', start);
+                long level = 0;
+                if (!ParseLong(text.substr(start, comma - start), 1, level)) {
+                    error.message = "--levels: " + Excerpt(text) + " is not a list of level numbers such as 3,7,12";
+                    return std::nullopt;
+                }
+                o.levels.push_back(int(level));
+                if (comma == std::string::npos) break;
+                start = comma + 1;
+            }
+        }
         else if (flag == "--skill") {
             std::string text;
             if (!value(text)) return std::nullopt;
@@ -159,6 +181,10 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, CommandLineError&
     }
     if (o.mirror && o.challenge == 0) {
         error.message = "--mirror needs --challenge N";
+        return std::nullopt;
+    }
+    if ((o.jobs || !o.levels.empty() || o.validatorRows) && !o.validateChallenges) {
+        error.message = "--jobs and --levels go with --validate-challenges";
         return std::nullopt;
     }
     if (o.validateChallenges && !o.headless) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 // What the player or a script asked for on the command line.
 struct Options {
@@ -32,6 +33,9 @@ struct Options {
     bool mirror = false;          // ... from the mirrored list
     bool validateChallenges = false;
     int tries = 20;
+    int jobs = 0;                 // validator processes at once; 0: one per core
+    std::vector<int> levels;      // validate only these levels (all when empty)
+    bool validatorRows = false;   // print raw result rows for a parent validator
     float skill = 1;              // the bot: 1 plays perfectly, lower plays as a person does
 };
 

@@ -164,7 +164,7 @@ int Session::Start() {
         summary_.Observe(r, Stats::i ? Stats::i->GetScore() : 0);
         if (validator_) validator_->Observe(r, long(engine::Time::frameCount()));
     });
-    if (options_.validateChallenges) validator_ = std::make_unique<ChallengeValidator>(autopilot_, options_.tries, seed);
+    if (options_.validateChallenges) validator_ = std::make_unique<ChallengeValidator>(autopilot_, options_, seed);
     engine::Screen::SetSize(options_.width, options_.height);
     interfaceInput_ = std::make_unique<engine::UiEventSystem>();
 
