@@ -38,7 +38,7 @@ struct Vertex {
 
 uint8_t ToByte(float v) { return uint8_t(Clamp01(v) * 255.0f + 0.5f); }
 
-const char* SHADERS[] = {"Sprite", "Particle", "Pixelate", "Negative"};
+const char* SHADERS[] = {"Sprite", "Particle", "Text", "Pixelate", "Negative"};
 
 // The game's effect shaders: every NAME.glsl in the resources' shaders folder
 // is the shader NAME, in name order.

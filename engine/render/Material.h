@@ -18,6 +18,7 @@ enum class BlendMode { Alpha, Additive };
 // Shaders of the renderer and the parameters they read:
 //   "Sprite"    the plain textured, tinted picture (the default)
 //   "Particle"  soft particles; "_MainTex" is their texture
+//   "Text"      tinted glyphs from a single-channel (coverage) atlas
 // and every NAME.glsl of the resources' shaders folder (the game's Dissolve
 // and Fire), which reads the parameters it declares.
 // A texture parameter "_MainTex" replaces the texture of what is drawn with

@@ -20,7 +20,8 @@ Image Screenshot::Capture() {
 
 void Screenshot::SavePng(const Image& image, const std::string& path) {
     if (image.empty()) throw std::runtime_error("cannot save an empty image to " + path);
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4))
+    if (!stbi_write_png(path.c_str(), image.width, image.height, image.channels, image.rgba.data(),
+                        image.width * image.channels))
         throw std::runtime_error("cannot write " + path);
 }
 

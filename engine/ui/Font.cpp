@@ -206,20 +206,13 @@ const AtlasGlyph& Font::Glyph(char32_t c) {
         impl_->rowHeight = 0;
     }
     if (pages.empty() || impl_->penY + cellH > PAGE_SIZE) {
-        pages.push_back({Image(PAGE_SIZE, PAGE_SIZE), WHITE_TEXTURE, true});
+        pages.push_back({Image(PAGE_SIZE, PAGE_SIZE, 1), WHITE_TEXTURE, true});
         impl_->penX = impl_->penY = impl_->rowHeight = 0;
     }
     Impl::Page& page = pages.back();
-    std::vector<unsigned char> coverage(size_t(w) * size_t(h));
-    stbtt_MakeGlyphBitmap(&info, coverage.data(), w, h, w, scale, scale, e.index);
     int ox = impl_->penX + PADDING, oy = impl_->penY + PADDING;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            uint8_t* p = page.image.Pixel(ox + x, oy + y);
-            p[0] = p[1] = p[2] = 255;
-            p[3] = coverage[size_t(y) * size_t(w) + size_t(x)];
-        }
-    }
+    // The page holds coverage only, so the glyph is drawn straight into it.
+    stbtt_MakeGlyphBitmap(&info, page.image.Pixel(ox, oy), w, h, PAGE_SIZE, scale, scale, e.index);
     e.atlas.page = int(pages.size() - 1);
     e.atlas.pixels = {ox, oy, w, h};
     impl_->penX += cellW;

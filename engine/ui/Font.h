@@ -34,7 +34,8 @@ struct FontFace {
 // directory(); UseFaces changes that until the Runtime ends. Layout uses the
 // metrics only (headless runs measure text without drawing); a glyph is
 // rasterised into the style's atlas the first time it is drawn or warmed.
-// The atlas is a list of fixed-size pages, each a texture of engine::Textures
+// The atlas is a list of fixed-size pages of coverage (one byte a pixel,
+// drawn with the "Text" shader), each a texture of engine::Textures
 // named "UiFont/<first face's file name>/<page>"; a full page starts a new
 // one, so a glyph's texture coordinates never change once given out. Sizes
 // are in em: a size of 48 makes the font's em square 48 units tall.

@@ -3,7 +3,7 @@
 namespace engine {
 
 void UiDrawContext::AddQuad(const Affine2& toCanvas, const Vec2 (&corners)[4], Rect uv, Color color,
-                            TextureId texture) {
+                            TextureId texture, const Material* material) {
     if (color.a <= 0) return;
     Affine2 m = canvasToScreen * toCanvas;
     Quad q;
@@ -11,6 +11,7 @@ void UiDrawContext::AddQuad(const Affine2& toCanvas, const Vec2 (&corners)[4], R
     q.uv = uv;
     q.color = color;
     q.texture = texture;
+    q.material = material;
     q.sortingOrder = sortingOrder;
     queue.AddOverlay(q);
 }

@@ -14,7 +14,9 @@ struct UiDrawContext {
 
     // A quad given in a widget's own space: corners are the picture's
     // top-left, top-right, bottom-right and bottom-left, in that order.
-    void AddQuad(const Affine2& toCanvas, const Vec2 (&corners)[4], Rect uv, Color color, TextureId texture);
+    // `material` null draws with the plain "Sprite" shader.
+    void AddQuad(const Affine2& toCanvas, const Vec2 (&corners)[4], Rect uv, Color color, TextureId texture,
+                 const Material* material = nullptr);
 };
 
 // Something a widget draws: an image or a text. It occupies its object's

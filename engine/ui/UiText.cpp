@@ -1,9 +1,17 @@
 #include "engine/ui/UiText.h"
 
 #include "engine/GameObject.h"
+#include "engine/render/Material.h"
 #include "engine/ui/Utf8.h"
 
 namespace engine {
+namespace {
+// The glyph atlases hold coverage alone, which the "Text" shader reads.
+const Material& GlyphMaterial() {
+    static const Material material("Text");
+    return material;
+}
+}  // namespace
 
 std::vector<TextRun> UiText::Runs() const {
     std::vector<TextRun> runs;
@@ -87,7 +95,7 @@ void UiText::DrawGlyphs(UiDrawContext& context, const UiLayout& layout, float gr
         float left = g.pen.x + offset.x + float(a.x0) * k, right = g.pen.x + offset.x + float(a.x1) * k;
         float top = g.pen.y + offset.y - float(a.y0) * k, bottom = g.pen.y + offset.y - float(a.y1) * k;
         const Vec2 corners[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
-        context.AddQuad(layout.toCanvas, corners, Font::Uv(a), c, font.texture(a.page));
+        context.AddQuad(layout.toCanvas, corners, Font::Uv(a), c, font.texture(a.page), &GlyphMaterial());
     }
 }
 

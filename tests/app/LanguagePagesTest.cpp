@@ -152,7 +152,7 @@ void Label(engine::Image& sheet, const std::string& name, int x, int baseline, i
                 int sx = g.pixels.x + int(float(xx) / k), sy = g.pixels.y + int(float(y) / k);
                 int tx = int(pen) + int(float(g.x0) * k) + xx, ty = baseline + int(float(g.y0) * k) + y;
                 if (tx < 0 || ty < 0 || tx >= sheet.width || ty >= sheet.height) continue;
-                uint8_t a = page.Pixel(sx, sy)[3];
+                uint8_t a = page.Alpha(sx, sy);
                 uint8_t* q = sheet.Pixel(tx, ty);
                 for (int i = 0; i < 3; ++i) q[i] = uint8_t(q[i] * (255 - a) / 255);
             }

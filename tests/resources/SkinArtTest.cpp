@@ -253,7 +253,7 @@ void Label(Image& sheet, const std::string& text, float centreX, float baseline,
                 int n = 0;
                 for (int iy = int(sy / scale); iy < std::min(g.pixels.h, int((sy + 1) / scale) + 1); ++iy)
                     for (int ix = int(sx / scale); ix < std::min(g.pixels.w, int((sx + 1) / scale) + 1); ++ix, ++n)
-                        cover += page.Pixel(g.pixels.x + ix, g.pixels.y + iy)[3] / 255.0f;
+                        cover += page.Alpha(g.pixels.x + ix, g.pixels.y + iy) / 255.0f;
                 int px = int(pen + g.x0 * scale) + sx, py = int(baseline + g.y0 * scale) + sy;
                 if (n == 0 || px < 0 || py < 0 || px >= sheet.width || py >= sheet.height) continue;
                 uint8_t* d = sheet.Pixel(px, py);

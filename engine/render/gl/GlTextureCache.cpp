@@ -44,6 +44,26 @@ void GlTextureCache::UploadDrawn(size_t budget) {
 
 void GlTextureCache::Upload(Entry& e, const Image& image, TextureFilter filter) {
     if (!e.texture) glGenTextures(1, &e.texture);
+    glBindTexture(GL_TEXTURE_2D, e.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (image.channels == 1) {
+        // Coverage goes up as it is: white is implied, so nothing to premultiply.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, image.width, image.height, 0, GL_RED, GL_UNSIGNED_BYTE, image.rgba.data());
+    } else {
+        Premultiply(image);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     scratch_.data());
+        if (scratch_.size() > (1u << 20)) scratch_ = {};  // a large picture's buffer is not kept for the next
+    }
+    GLint f = filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    ++uploads_;
+}
+
+void GlTextureCache::Premultiply(const Image& image) {
     scratch_.resize(image.rgba.size());
     for (size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
         unsigned a = image.rgba[i + 3];
@@ -52,16 +72,6 @@ void GlTextureCache::Upload(Entry& e, const Image& image, TextureFilter filter) 
         scratch_[i + 2] = uint8_t((image.rgba[i + 2] * a + 127) / 255);
         scratch_[i + 3] = uint8_t(a);
     }
-    glBindTexture(GL_TEXTURE_2D, e.texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
-    GLint f = filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    ++uploads_;
-    if (scratch_.size() > (1u << 20)) scratch_ = {};  // a large picture's buffer is not kept for the next
 }
 
 }  // namespace engine::gl

@@ -9,7 +9,8 @@ namespace engine::gl {
 
 // GL copies of the Textures registry, uploaded on first use and again when
 // the registered picture's version changes. Uploads premultiply the alpha,
-// so linear filtering never darkens the edges of a shape.
+// so linear filtering never darkens the edges of a shape; a single-channel
+// picture (a glyph atlas) goes up as one red channel of coverage.
 class GlTextureCache {
 public:
     GlTextureCache() = default;
@@ -31,6 +32,7 @@ private:
         bool uploaded = false;
     };
     void Upload(Entry& entry, const Image& image, TextureFilter filter);
+    void Premultiply(const Image& image);  // into scratch_
     std::vector<Entry> entries_;
     std::vector<uint8_t> scratch_;
     size_t uploads_ = 0;

@@ -43,6 +43,18 @@ void main() {
 }
 )";
 
+// A glyph atlas holds coverage in its one channel; the quad's colour is
+// premultiplied by it, as a picture's would be by its alpha.
+const char* TEXT_FRAGMENT = R"(
+in vec2 v_Uv;
+in vec4 v_Color;
+uniform sampler2D _MainTex;
+out vec4 o_Color;
+void main() {
+    o_Color = texture(_MainTex, v_Uv).r * vec4(v_Color.rgb * v_Color.a, v_Color.a);
+}
+)";
+
 // Put before every effect shader: value noise and straight colour.
 const char* EFFECT_COMMON = R"(
 in vec2 v_Uv;
@@ -114,6 +126,7 @@ void main() {
 const ShaderSource SOURCES[] = {
     {"Sprite", QUAD_VERTEX, "", SPRITE_FRAGMENT},
     {"Particle", QUAD_VERTEX, "", SPRITE_FRAGMENT},
+    {"Text", QUAD_VERTEX, "", TEXT_FRAGMENT},
     {"Pixelate", FULLSCREEN_VERTEX, "", PIXELATE_FRAGMENT},
     {"Negative", FULLSCREEN_VERTEX, "", NEGATIVE_FRAGMENT},
 };

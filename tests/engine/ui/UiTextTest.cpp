@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Runtime.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Textures.h"
 #include "engine/ui/Font.h"
@@ -282,14 +283,21 @@ TEST_F(UiTextTest, DrawsOneQuadPerGlyphInItsRunColours) {
             EXPECT_GE(p.x, box.x - 1);
             EXPECT_GE(p.y, box.y - 1);
         }
-    // The atlas holds the glyph's coverage where its quad points.
+    // The atlas holds the glyph's coverage, one byte a pixel, where its quad
+    // points, and the quad is drawn by the shader that reads coverage.
     Font& font = Font::Get(FontStyle::Regular);
     const AtlasGlyph& g = font.Glyph(U'a');
     const Image* page = Textures::GetImage(a.texture);
     ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->channels, 1);
+    EXPECT_EQ(page->rgba.size(), size_t(Font::PAGE_SIZE) * Font::PAGE_SIZE);
+    for (const Quad& q : queue.overlay()) {
+        ASSERT_NE(q.material, nullptr);
+        EXPECT_EQ(q.material->shader(), "Text");
+    }
     int covered = 0;
     for (int y = g.pixels.y; y < g.pixels.y + g.pixels.h; ++y)
-        for (int x = g.pixels.x; x < g.pixels.x + g.pixels.w; ++x) covered += page->Pixel(x, y)[3] > 128;
+        for (int x = g.pixels.x; x < g.pixels.x + g.pixels.w; ++x) covered += page->Alpha(x, y) > 128;
     EXPECT_GT(covered, g.pixels.w * g.pixels.h / 5);
     EXPECT_NEAR(a.uv.w * float(Font::PAGE_SIZE), float(g.pixels.w), 1e-3);
 }
