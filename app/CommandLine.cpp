@@ -29,7 +29,8 @@ usage: skyloop [options]
   --help               show this help and exit
   --version            show the version and exit
   --headless           run without a window or sound, at a fixed 60 frames a second
-  --frames N           stop after N frames
+  --frames N           stop after N frames (a frame is one 1/60 s step of the game, in a
+                       window too, where the picture is drawn at the display's rate)
   --seed S             seed of the random source (same seed and inputs, same run)
   --events             print every game event as one JSON line on stdout
   --script FILE        play the inputs of FILE, one a line in frame order from frame 1:
@@ -40,13 +41,15 @@ usage: skyloop [options]
   --autopilot          let the game play itself, in a window or headless: it presses
                        PLAY, flaps the ball through the hoops and, after a failure,
                        watches the video for the second chance, then plays again; in a
-                       window it runs at a steady 60 frames a second, as headless
+                       window it plays the very run it plays headless
   --data-dir DIR       keep saves in DIR (default: the user's data folder;
                        headless runs keep nothing unless this is given)
   --language NAME      play in this language (french, german, ...) instead of the system's
   --size WxH           window size in pixels (default 540x960)
   --screenshot FILE    write a PNG of the screen at --at-frame N (default: the last frame)
   --at-frame N         the frame of the screenshot (from 1; not past --frames)
+  --frame-times FILE   in a window: at the end, write each drawn frame's time (ms of
+                       work, then ms since the frame before), one frame a line
   --resources DIR      read every resource (texts, levels, pictures, sounds) from DIR
                        (also SKYLOOP_RESOURCES; default: the installed or source copy)
   --no-video           no rewarded videos are available
@@ -107,6 +110,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, CommandLineError&
         else if (flag == "--autopilot") o.autopilot = true;
         else if (flag == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
         else if (flag == "--at-frame") { if (!number(1, n)) return std::nullopt; o.atFrame = n; }
+        else if (flag == "--frame-times") { if (!value(o.frameTimes)) return std::nullopt; }
         else if (flag == "--resources") { if (!value(o.resources)) return std::nullopt; }
         else if (flag == "--no-video") o.noVideo = true;
         else if (flag == "--cohort") { if (!value(o.cohort)) return std::nullopt; }
@@ -185,6 +189,10 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, CommandLineError&
     }
     if ((o.jobs || !o.levels.empty() || o.validatorRows) && !o.validateChallenges) {
         error.message = "--jobs and --levels go with --validate-challenges";
+        return std::nullopt;
+    }
+    if (!o.frameTimes.empty() && o.headless) {
+        error.message = "--frame-times times the frames a window draws: leave out --headless";
         return std::nullopt;
     }
     if (o.validateChallenges && !o.headless) {

@@ -20,6 +20,7 @@ struct Options {
     bool autopilot = false;
     std::string screenshot;
     long atFrame = -1;
+    std::string frameTimes;  // a window's drawn frames, timed, written here at the end
     int width = 540;
     int height = 960;
     bool noVideo = false;

@@ -200,6 +200,7 @@ int Session::Start() {
     shotFrame_ = options_.atFrame >= 0 ? options_.atFrame : frames_;
     lastTime_ = clock_->Now();
     steps_.Reset();
+    if (!options_.frameTimes.empty()) frameTimes_.reserve(1 << 16);
     return 0;
 }
 
@@ -240,12 +241,15 @@ bool Session::Frame() {
         // display's, so a run in a window is the run headless plays with the
         // same seed, inputs and view size; the frame is drawn between the
         // last two steps.
-        double now = clock_->Now();
-        engine::FixedSteps::Plan plan = steps_.Advance(now - lastTime_);
+        const double now = clock_->Now();
+        const double since = now - lastTime_;
+        engine::FixedSteps::Plan plan = steps_.Advance(since);
         lastTime_ = now;
         for (int k = 0; k < plan.steps && !Over(); ++k)
             if (!Step(k + 1 == plan.steps ? plan.alpha : -1)) return false;
         if (plan.steps == 0) runtime_->Draw(plan.alpha);
+        if (!options_.frameTimes.empty())
+            frameTimes_.push_back({float(1000 * (clock_->Now() - now)), float(1000 * since)});
         if (framesRun_ > 0 && !ahead_) StartWorkAhead();
 #ifndef __EMSCRIPTEN__  // a browser paces the page's frames itself
         if (!Over()) CapFrameRate();  // nothing to wait for after the last frame
@@ -342,6 +346,18 @@ void Session::StartRequestedChallenge() {
     if (ChallengeDescriptionPage::i) ChallengeDescriptionPage::i->PlayChallenge();
 }
 
+bool Session::WriteFrameTimes() const {
+    // The first frame waited for the start-up, not for the one before it.
+    FILE* out = std::fopen(options_.frameTimes.c_str(), "w");
+    if (!out) {
+        std::fprintf(stderr, "skyloop: --frame-times: cannot write %s\n", Excerpt(options_.frameTimes).c_str());
+        return false;
+    }
+    for (size_t k = 0; k < frameTimes_.size(); ++k)
+        std::fprintf(out, "%.3f %.3f\n", frameTimes_[k].work, k == 0 ? 0.0f : frameTimes_[k].interval);
+    return std::fclose(out) == 0;
+}
+
 bool Session::SaveScreenshot(const std::string& path) const {
     if (!renderer_) return false;
     engine::Screenshot::SavePng(renderer_->ReadFrame(), path);
@@ -391,6 +407,7 @@ int Session::Finish() {
         status_ = 2;
     }
     if (options_.headless) std::printf("%s\n", summary_.Json().c_str());
+    if (!options_.frameTimes.empty() && !WriteFrameTimes() && status_ == 0) status_ = 1;
     std::fflush(stdout);
     return status_;
 }

@@ -92,6 +92,10 @@ private:
     engine::FixedSteps steps_;
     double lastTime_ = 0;
     double nextFrameAt_ = 0;  // the frame cap's deadline
+    // --frame-times: work and start-to-start time of each drawn frame, in ms.
+    struct FrameTime { float work, interval; };
+    std::vector<FrameTime> frameTimes_;
+    bool WriteFrameTimes() const;
     int status_ = 0;
     bool finished_ = false;
     bool shotTaken_ = false;

@@ -1,0 +1,146 @@
+// A window steps the game as headless does and draws between the steps:
+// through the session the program runs, on the offscreen driver, with a
+// display clock of the test's own so a minute of play takes a few seconds.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "app/Session.h"
+#include "core/App.h"
+#include "engine/FrameClock.h"
+#include "engine/GameObject.h"
+#include "engine/Runtime.h"
+#include "run/Bobble.h"
+#include "tests/helpers/ShellOutput.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A display of a given rate whose frames take no time to make: every wait
+// for the next refresh lands on it.
+class DisplayClock : public engine::FrameClock {
+public:
+    explicit DisplayClock(double rate) : rate_(rate) {}
+    double Now() override { return now_; }
+    void SleepUntil(double seconds) override { now_ = std::max(now_, seconds); }
+    double displayRate() const override { return rate_; }
+
+private:
+    double rate_;
+    double now_ = 1000;
+};
+
+fs::path FreshFolder(const std::string& name) {
+    fs::path dir = fs::temp_directory_path() / ("skyloop-window-steps-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    return dir;
+}
+
+Options WindowedAutopilot(uint64_t seed, long frames, const std::string& dataDir) {
+    Options o;
+    o.autopilot = true;
+    o.seed = seed;
+    o.seedGiven = true;
+    o.frames = frames;
+    o.events = true;
+    o.width = 180;  // small, so drawing is quick: the run depends on the shape, not the pixels
+    o.height = 320;
+    o.dataDir = dataDir;
+    return o;
+}
+
+std::string EventLines(const std::string& out) {
+    std::istringstream in(out);
+    std::string kept;
+    for (std::string line; std::getline(in, line);)
+        if (line.find("\"event\":") != std::string::npos) kept += line + "\n";
+    return kept;
+}
+
+// What the session prints on stdout while `play` runs.
+template <class F>
+std::string Printed(F&& play) {
+    std::fflush(stdout);
+    std::string path = (fs::temp_directory_path() / ("skyloop-window-steps-out-" + std::to_string(::getpid()))).string();
+    int file = ::open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
+    int saved = ::dup(STDOUT_FILENO);
+    ::dup2(file, STDOUT_FILENO);
+    ::close(file);
+    play();
+    std::fflush(stdout);
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    fs::remove(path);
+    return text.str();
+}
+
+TEST(WindowSteps, AWindowedAutopilotRunGivesTheHeadlessEventsAtAnyDisplayRate) {
+    const uint64_t seed = 3;
+    const long frames = 900;
+    fs::path headlessData = FreshFolder("headless");
+    std::string headless = EventLines(ShellOutput(std::string(SKYLOOP_BINARY) +
+                                                  " --headless --autopilot --events --size 180x320 --seed 3 --frames 900"
+                                                  " --data-dir " + headlessData.string() + " 2>/dev/null"));
+    ASSERT_NE(headless.find("\"event\":\"PassHoop\""), std::string::npos) << "the bot passed no hoop:\n" << headless;
+    for (double rate : {50.0, 144.0}) {
+        SCOPED_TRACE(std::to_string(rate) + " Hz");
+        fs::path data = FreshFolder(std::to_string(int(rate)));
+        DisplayClock display(rate);
+        long drawn = 0;
+        std::string windowed = EventLines(Printed([&] {
+            Session session(WindowedAutopilot(seed, frames, data.string()), &display);
+            ASSERT_EQ(session.Start(), 0);
+            while (session.Frame()) ++drawn;
+            EXPECT_EQ(session.runtime().clock.frameCount, uint64_t(frames));
+            EXPECT_EQ(session.Finish(), 0);
+        }));
+        EXPECT_EQ(windowed, headless);
+        // 900 steps are 15 s of play, drawn at the display's rate.
+        EXPECT_NEAR(double(drawn), 15 * rate, rate * 0.05);
+        fs::remove_all(data);
+    }
+    fs::remove_all(headlessData);
+}
+
+TEST(WindowSteps, A144HzDisplayDraws144DistinctBallPositionsASecond) {
+    fs::path data = FreshFolder("144");
+    DisplayClock display(144);
+    Options o = WindowedAutopilot(7, 100000, data.string());
+    o.events = false;
+    Session session(o, &display);
+    ASSERT_EQ(session.Start(), 0);
+    for (int k = 0; k < 144 * 20 && App::GetState() != App::State::Playing; ++k) ASSERT_TRUE(session.Frame());
+    ASSERT_EQ(App::GetState(), App::State::Playing) << "the bot never started a run";
+    for (int k = 0; k < 72; ++k) ASSERT_TRUE(session.Frame());  // the ball under way
+    std::set<float> seen;
+    float last = -1e9f;
+    uint64_t stepsBefore = session.runtime().clock.frameCount;
+    for (int k = 0; k < 144; ++k) {
+        ASSERT_TRUE(session.Frame());
+        ASSERT_EQ(App::GetState(), App::State::Playing) << "the run ended during the second, at frame " << k;
+        const engine::Transform& ball = Bobble::i->transform();
+        float drawn = ball.DrawnPosition().x;
+        // Drawn on the way to where the ball is, never beyond it, never back.
+        EXPECT_LE(drawn, ball.position().x + 1e-5f) << "frame " << k;
+        EXPECT_GT(drawn, last) << "frame " << k;
+        last = drawn;
+        seen.insert(drawn);
+    }
+    EXPECT_EQ(seen.size(), 144u);
+    EXPECT_NEAR(double(session.runtime().clock.frameCount - stepsBefore), 60.0, 1.0);
+    session.Finish();
+    fs::remove_all(data);
+}
+
+}  // namespace

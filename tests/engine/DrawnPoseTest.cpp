@@ -1,0 +1,146 @@
+// Frames drawn between two steps of the game: what is drawn sits between the
+// last two poses of each object, and only the picture reads it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "engine/render/Camera.h"
+#include "tests/engine/physics/PhysicsTestKit.h"
+
+namespace physics_test {
+namespace {
+
+// Does something to its object in the next step, as game code does.
+struct Mover : Component {
+    std::function<void(Transform&)> during;
+    void OnUpdate() override {
+        if (during) during(transform());
+        during = nullptr;
+    }
+};
+
+struct RenderCounter : FrameSystem {
+    int renders = 0;
+    void Render() override { ++renders; }
+};
+
+class DrawnPoseTest : public PhysicsTest {
+protected:
+    // A ball thrown up and forward, spinning, falling under gravity.
+    GameObject* Thrown() {
+        GameObject* ball = Ball({0, 0});
+        Body(ball).SetVelocity({6, 9});
+        Body(ball).SetAngularVelocity(200);
+        return ball;
+    }
+    static void ExpectBetween(float drawn, float a, float b, const std::string& what) {
+        EXPECT_GE(drawn, std::min(a, b) - 1e-5f) << what;
+        EXPECT_LE(drawn, std::max(a, b) + 1e-5f) << what;
+    }
+};
+
+TEST_F(DrawnPoseTest, AMovingBodyIsDrawnBetweenItsLastTwoPhysicsPositions) {
+    GameObject* ball = Thrown();
+    GameObject* wing = GameObject::Create("Wing", ball);
+    wing->transform().localPosition = {0.6f, 0.2f, 0};
+    for (int step = 0; step < 50; ++step) {
+        const Vec3 before = ball->transform().position();
+        const float turnedBefore = ball->transform().rotationZ();
+        runtime.Step(DT);
+        const Vec3 after = ball->transform().position();
+        const float turnedAfter = ball->transform().rotationZ();
+        ASSERT_GT(after.x, before.x) << "the ball did not move at step " << step;
+        for (float alpha : {0.0f, 0.25f, 0.5f, 0.8f, 1.0f}) {
+            runtime.Draw(alpha);
+            std::string what = "step " + std::to_string(step) + ", alpha " + std::to_string(alpha);
+            Vec3 drawn = ball->transform().DrawnPosition();
+            ExpectBetween(drawn.x, before.x, after.x, what + ", x");
+            ExpectBetween(drawn.y, before.y, after.y, what + ", y");
+            EXPECT_NEAR(drawn.x, Lerp(before.x, after.x, alpha), 1e-4f) << what;
+            EXPECT_NEAR(drawn.y, Lerp(before.y, after.y, alpha), 1e-4f) << what;
+            EXPECT_NEAR(ball->transform().DrawnRotationZ(), Lerp(turnedBefore, turnedAfter, alpha), 1e-3f) << what;
+            // A child is carried along: the wing at its place on the drawn ball.
+            Vec2 w = wing->transform().DrawnPosition().xy();
+            Vec2 onBall = ball->transform().DrawnWorldMatrix().Apply(wing->transform().localPosition.xy());
+            EXPECT_NEAR(w.x, onBall.x, 1e-4f) << what;
+            EXPECT_NEAR(w.y, onBall.y, 1e-4f) << what;
+        }
+        // Drawing is for the picture: the game still reads where the ball is.
+        EXPECT_EQ(ball->transform().position(), after);
+    }
+}
+
+TEST_F(DrawnPoseTest, PlacementsAreDrawnWhereTheyAreAndAComingRoundTileSlidesOn) {
+    struct Case {
+        const char* name;
+        void (*during)(Transform&);  // done to the object during the step
+        Vec2 drawnFrom;             // where the drawing at alpha 0 puts it, from its kept pose (0, 0)
+    };
+    const Case cases[] = {
+        {"moved a little", [](Transform& t) { t.localPosition = {0.3f, -0.2f, 0}; }, {0, 0}},
+        {"placed far away", [](Transform& t) { t.localPosition = {9, 0, 0}; }, {9, 0}},
+        {"placed near, said so", [](Transform& t) { t.localPosition = {0.3f, 0, 0}; t.SnapDrawnPose(); }, {0.3f, 0}},
+        {"turned round by half a turn", [](Transform& t) { t.localEulerAngles.z = 180; t.localPosition = {0.1f, 0, 0}; }, {0.1f, 0}},
+        {"mirrored", [](Transform& t) { t.localScale.x = -1; t.localPosition = {0.1f, 0, 0}; }, {0.1f, 0}},
+        {"a tile come round by its width",
+         [](Transform& t) { t.localPosition = {0.2f - 4, 0, 0}; t.CarryDrawnPose({-4, 0, 0}); }, {-4, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* o = GameObject::Create(c.name);
+        runtime.Step(DT);
+        o->AddComponent<Mover>().during = c.during;
+        runtime.Step(DT);
+        runtime.Draw(0);
+        Vec3 drawn = o->transform().DrawnPosition();
+        EXPECT_NEAR(drawn.x, c.drawnFrom.x, 1e-5f);
+        EXPECT_NEAR(drawn.y, c.drawnFrom.y, 1e-5f);
+        runtime.Draw(1);
+        EXPECT_EQ(o->transform().DrawnPosition(), o->transform().position());
+        GameObject::Destroy(o);
+        runtime.Step(DT);
+    }
+}
+
+TEST_F(DrawnPoseTest, AnObjectMadeDuringTheLatestStepIsDrawnWhereItWasMade) {
+    runtime.Step(DT);
+    GameObject* late = GameObject::Create("Late");
+    late->transform().localPosition = {0.5f, 0.5f, 0};  // near the origin, under any jump
+    runtime.Draw(0);
+    EXPECT_EQ(late->transform().DrawnPosition(), late->transform().position());
+}
+
+TEST_F(DrawnPoseTest, TheCameraDrawsFromBetweenItsStepsButTheGameSeesThroughItWhereItIs) {
+    GameObject* eye = GameObject::Create("Camera");
+    Camera& camera = eye->AddComponent<Camera>();
+    camera.orthographicSize = 10;
+    runtime.Step(DT);
+    eye->AddComponent<Mover>().during = [](Transform& t) { t.localPosition = {1, 0, 0}; };
+    runtime.Step(DT);
+    runtime.Draw(0.5f);
+    // The frame is centred half way, at x = 0.5 ...
+    Vec3 centre = camera.drawnViewProjectionMatrix().TransformPoint({0.5f, 0, 0});
+    EXPECT_NEAR(centre.x, 0, 1e-5f);
+    EXPECT_NEAR(centre.y, 0, 1e-5f);
+    // ... while a touch in the middle of the view lands where the camera is.
+    EXPECT_NEAR(camera.ViewportToWorldPoint({0.5f, 0.5f}).x, 1, 1e-5f);
+}
+
+TEST_F(DrawnPoseTest, AStepDrawsNothingATickDrawsOnceAndDrawDrawsWithoutStepping) {
+    RenderCounter counter;
+    runtime.AddSystem(&counter);
+    runtime.Step(DT);
+    EXPECT_EQ(counter.renders, 0);
+    runtime.Tick(DT);
+    EXPECT_EQ(counter.renders, 1);
+    uint64_t frames = runtime.clock.frameCount;
+    runtime.Draw(0.5f);
+    EXPECT_EQ(counter.renders, 2);
+    EXPECT_EQ(runtime.clock.frameCount, frames);
+    runtime.RemoveSystem(&counter);
+}
+
+}  // namespace
+}  // namespace physics_test
