@@ -40,6 +40,8 @@ uint8_t ToByte(float v) { return uint8_t(Clamp01(v) * 255.0f + 0.5f); }
 
 const char* SHADERS[] = {"Sprite", "Particle", "Text", "Pixelate", "Negative"};
 
+constexpr GLuint WINDOW_FRAMEBUFFER = 0;
+
 // The game's effect shaders: every NAME.glsl in the resources' shaders folder
 // is the shader NAME, in name order.
 std::vector<std::pair<std::string, std::string>> GameShaders() {
@@ -67,9 +69,9 @@ struct GlRenderer::Impl {
     GraphicsSurface& surface;
     std::map<std::string, std::unique_ptr<GlProgram>, std::less<>> programs;
     GlTextureCache textures;
-    GlRenderTarget targets[2];
-    int current = 0;    // target holding the frame being built
-    int finished = -1;  // target holding the last finished frame
+    GlRenderTarget targets[2];  // where a filtered picture is built; only while a filter is on
+    int frameWidth = 0, frameHeight = 0;  // of the last frame, 0 before the first
+    bool shown = false;                   // the last frame went to the window and left its back buffer
     GLuint vao = 0, vbo = 0, ibo = 0;
     size_t vboBytes = 0, indexQuads = 0;
     std::vector<Vertex> vertices;
@@ -182,23 +184,68 @@ struct GlRenderer::Impl {
         return calls;
     }
 
-    void Filter(ImageFilter& filter, int width, int height) {
+    // One full-screen pass from the picture in `source` into `destination`.
+    void Filter(ImageFilter& filter, const GlRenderTarget& source, GLuint destination, int width, int height) {
         filter.Prepare(width, height);
         const Material& material = filter.material();
         const GlProgram& program = Program(material.shader());
-        int source = current, destination = 1 - current;
-        targets[destination].Bind();
+        glBindFramebuffer(GL_FRAMEBUFFER, destination);
+        glViewport(0, 0, width, height);
         glDisable(GL_BLEND);
         glUseProgram(program.id());
         glUniform1i(program.Location("_MainTex"), 0);
         glUniform1f(program.Location("_Time"), Runtime::Exists() ? Time::time() : 0.0f);
         program.ApplyMaterial(&material, [&](int unit, TextureId id) { BindTexture(unit, id); });
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, targets[source].texture());
+        glBindTexture(GL_TEXTURE_2D, source.texture());
         glBindVertexArray(vao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glEnable(GL_BLEND);
-        current = destination;
+    }
+
+    // Draws the collected queue through the camera into `destination`, a
+    // framebuffer of width x height. Without filters that is one pass
+    // straight into it; with filters the picture is built in the two
+    // offscreen targets and the last filter writes into `destination`.
+    void Draw(const RenderQueue& queue, GLuint destination, int width, int height, Stats& stats) {
+        Camera* camera = Camera::main();
+        filters.clear();
+        if (camera) camera->CollectFilters(filters);
+        if (filters.empty()) {
+            // Only a filtered picture needs the offscreen targets' memory.
+            targets[0].Release();
+            targets[1].Release();
+            glBindFramebuffer(GL_FRAMEBUFFER, destination);
+            glViewport(0, 0, width, height);
+        } else {
+            targets[0].Resize(width, height);
+            if (filters.size() > 1) targets[1].Resize(width, height);
+            else targets[1].Release();
+            targets[0].Bind();
+        }
+        Color background = camera ? camera->backgroundColor : Color::Black();
+        glClearColor(background.r, background.g, background.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+
+        // The camera's pixel rectangle counts from the top; GL's from the bottom.
+        const Mat4 overlayMatrix = Mat4::Orthographic(0, float(width), float(height), 0, -1, 1);
+        if (camera) {
+            Rect r = camera->rect;
+            float x = r.x * width, w = r.w * width, h = r.h * height;
+            float y = height - (r.y + r.h) * height;
+            glViewport(int(std::lround(x)), int(std::lround(y)), int(std::lround(w)), int(std::lround(h)));
+            stats.drawCalls += DrawLayer(queue.world(), camera->drawnViewProjectionMatrix());
+            glViewport(0, 0, width, height);
+        }
+        bool overlayFiltered = camera && camera->filterOverlay && !filters.empty();
+        if (overlayFiltered) stats.drawCalls += DrawLayer(queue.overlay(), overlayMatrix);
+        for (size_t i = 0; i < filters.size(); ++i) {
+            bool last = i + 1 == filters.size();
+            Filter(*filters[i], targets[i % 2], last ? destination : targets[(i + 1) % 2].framebuffer(), width,
+                   height);
+            ++stats.filterPasses;
+        }
+        if (!overlayFiltered) stats.drawCalls += DrawLayer(queue.overlay(), overlayMatrix);
     }
 };
 
@@ -257,55 +304,22 @@ void GlRenderer::RenderFrame(bool present) {
     const int width = d.surface.drawableWidth(), height = d.surface.drawableHeight();
     if (width <= 0 || height <= 0) return;
     if (Screen::width() != width || Screen::height() != height) Screen::SetSize(width, height);
-    d.targets[0].Resize(width, height);
-    d.targets[1].Resize(width, height);
-    d.current = 0;
     stats_.drawCalls = 0;
     stats_.filterPasses = 0;
 
     queue_.Collect();
     stats_.worldQuads = queue_.world().size();
     stats_.overlayQuads = queue_.overlay().size();
-
-    Camera* camera = Camera::main();
-    d.filters.clear();
-    if (camera) camera->CollectFilters(d.filters);
-
-    d.targets[d.current].Bind();
-    Color background = camera ? camera->backgroundColor : Color::Black();
-    glClearColor(background.r, background.g, background.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-
-    // The camera's pixel rectangle counts from the top; GL's from the bottom.
-    const Mat4 overlayMatrix = Mat4::Orthographic(0, float(width), float(height), 0, -1, 1);
-    if (camera) {
-        Rect r = camera->rect;
-        float x = r.x * width, w = r.w * width, h = r.h * height;
-        float y = height - (r.y + r.h) * height;
-        glViewport(int(std::lround(x)), int(std::lround(y)), int(std::lround(w)), int(std::lround(h)));
-        stats_.drawCalls += d.DrawLayer(queue_.world(), camera->drawnViewProjectionMatrix());
-        glViewport(0, 0, width, height);
-    }
-    bool overlayFiltered = camera && camera->filterOverlay;
-    if (overlayFiltered) stats_.drawCalls += d.DrawLayer(queue_.overlay(), overlayMatrix);
-    for (ImageFilter* filter : d.filters) {
-        d.Filter(*filter, width, height);
-        ++stats_.filterPasses;
-    }
-    if (!overlayFiltered) {
-        d.targets[d.current].Bind();
-        stats_.drawCalls += d.DrawLayer(queue_.overlay(), overlayMatrix);
-    }
-    d.finished = d.current;
+    d.Draw(queue_, WINDOW_FRAMEBUFFER, width, height, stats_);
+    d.frameWidth = width;
+    d.frameHeight = height;
     stats_.textureUploads = d.textures.uploads();
+    stats_.filterTargetBytes = 0;
+    for (const GlRenderTarget& target : d.targets)
+        stats_.filterTargetBytes += size_t(target.width()) * size_t(target.height()) * 4;
 
-    if (present && d.surface.visible()) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, d.targets[d.current].framebuffer());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        d.surface.Present();
-    }
+    d.shown = present && d.surface.visible();
+    if (d.shown) d.surface.Present();
     // Pictures drawn ahead by a worker go up a few at a time, after the frame is out.
     constexpr size_t UPLOADS_AHEAD = 4;
     d.textures.UploadDrawn(UPLOADS_AHEAD);
@@ -313,16 +327,25 @@ void GlRenderer::RenderFrame(bool present) {
 
 void GlRenderer::Finish() const { glFinish(); }
 
-Image GlRenderer::ReadFrame() const {
-    const Impl& d = *impl_;
-    if (d.finished < 0) return {};
-    const GlRenderTarget& target = d.targets[d.finished];
-    Image image(target.width(), target.height());
+Image GlRenderer::ReadFrame() {
+    Impl& d = *impl_;
+    if (d.frameWidth <= 0) return {};
+    const int width = d.frameWidth, height = d.frameHeight;
+    // A frame shown on the window is gone from its back buffer once swapped,
+    // so the scene is drawn again, as it stands, into a target of our own.
+    GlRenderTarget capture;
+    if (d.shown) {
+        capture.Resize(width, height);
+        Stats ignored;
+        queue_.Collect();
+        d.Draw(queue_, capture.framebuffer(), width, height, ignored);
+    }
+    Image image(width, height);
     std::vector<uint8_t> rows(image.rgba.size());
-    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
+    glBindFramebuffer(GL_FRAMEBUFFER, d.shown ? capture.framebuffer() : WINDOW_FRAMEBUFFER);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, WINDOW_FRAMEBUFFER);
     const size_t stride = size_t(image.width) * 4;
     for (int y = 0; y < image.height; ++y) {
         const uint8_t* source = &rows[size_t(image.height - 1 - y) * stride];

@@ -18,6 +18,9 @@ class GraphicsSurface;
 //   4. draws the overlay layer in window pixels on top (before the filters
 //      when the camera's filterOverlay is set);
 //   5. shows the frame on the surface (an offscreen surface only keeps it).
+// Without filters everything is drawn straight into the surface's own
+// framebuffer; with them the picture is built in offscreen targets, which
+// exist only while a filter is on, and the last pass writes to the surface.
 // Consecutive quads with the same texture and material are one draw call.
 // Add it to the Runtime as a system; it renders in the frame's render step.
 // Destroy it before the surface, while its GL context still exists.
@@ -33,8 +36,10 @@ public:
     void Render() override;
     // Draws a frame; `present` false keeps it off the surface (benchmarks).
     void RenderFrame(bool present);
-    // The last finished frame, top row first, opaque.
-    Image ReadFrame() const;
+    // The last finished frame, top row first, opaque. When that frame was
+    // shown, the scene is drawn again as it stands now (a swapped window
+    // keeps no copy), which is the same picture unless it has changed since.
+    Image ReadFrame();
     // Waits until the GL has finished every command sent (for timing).
     void Finish() const;
 
@@ -43,6 +48,7 @@ public:
         size_t overlayQuads = 0;
         size_t drawCalls = 0;
         size_t filterPasses = 0;
+        size_t filterTargetBytes = 0;  // held by the offscreen targets of filtered frames
         size_t textureUploads = 0;  // since the renderer was made
     };
     const Stats& stats() const { return stats_; }

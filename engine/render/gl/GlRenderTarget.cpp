@@ -12,6 +12,7 @@ void GlRenderTarget::Release() {
     if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
     if (texture_) glDeleteTextures(1, &texture_);
     framebuffer_ = texture_ = 0;
+    width_ = height_ = 0;
 }
 
 void GlRenderTarget::Resize(int width, int height) {

@@ -16,13 +16,14 @@ public:
     // framebuffer is incomplete.
     void Resize(int width, int height);
     void Bind() const;
+    // Frees the storage; the next Resize makes it again.
+    void Release();
     GLuint texture() const { return texture_; }
     GLuint framebuffer() const { return framebuffer_; }
     int width() const { return width_; }
     int height() const { return height_; }
 
 private:
-    void Release();
     GLuint texture_ = 0, framebuffer_ = 0;
     int width_ = 0, height_ = 0;
 };

@@ -8,6 +8,7 @@
 #include "engine/render/NegativeFilter.h"
 #include "engine/render/PixelateFilter.h"
 #include "engine/render/Textures.h"
+#include "engine/render/gl/GlApi.h"
 #include "tests/engine/render/RenderFixture.h"
 
 using namespace engine;
@@ -304,6 +305,64 @@ TEST_F(GlRendererTest, OnlyAVisibleSurfaceIsShownTheFrame) {
     EXPECT_TRUE(ColorNear(renderer->ReadFrame(), 50, 100, {0, 1, 1}));
     renderer->RenderFrame(false);
     EXPECT_EQ(shown.presented, 1);
+}
+
+// A window whose back buffer holds rubbish once the frame is swapped, as
+// real swap chains may.
+struct SwappingSurface : ShownSurface {
+    using ShownSurface::ShownSurface;
+    void Present() override {
+        ShownSurface::Present();
+        gl::glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl::glClearColor(1, 0, 1, 1);
+        gl::glClear(GL_COLOR_BUFFER_BIT);
+    }
+};
+
+TEST_F(GlRendererTest, FiltersSwitchedOnAndOffMidRunShowEveryFrameAndShotsSurviveTheSwap) {
+    camera->backgroundColor = {0.2f, 0.4f, 0.6f, 1};
+    Box({0, 0}, {5, 10}, {0.2f, 0.4f, 0.6f, 1});
+    auto& negative = camera->gameObject().AddComponent<NegativeFilter>();
+    auto& pixelate = camera->gameObject().AddComponent<PixelateFilter>(10.0f);
+    SwappingSurface shown(*window);
+    runtime.RemoveSystem(renderer.get());
+    renderer.reset();
+    renderer = std::make_unique<GlRenderer>(shown);
+    runtime.AddSystem(renderer.get());
+    const Color plain{0.2f, 0.4f, 0.6f}, inverted{0.8f, 0.6f, 0.4f};
+    const size_t target = size_t(WIDTH) * HEIGHT * 4;
+    struct Step {
+        bool negative, pixelate;
+        Color seen;
+        size_t passes, targetBytes;
+    } steps[] = {
+        {false, false, plain, 0, 0},          {true, false, inverted, 1, target},
+        {true, true, inverted, 2, 2 * target}, {false, false, plain, 0, 0},
+        {false, true, plain, 1, target},      {true, false, inverted, 1, target},
+        {false, false, plain, 0, 0},
+    };
+    for (const Step& step : steps) {
+        negative.SetEnabled(step.negative);
+        pixelate.SetEnabled(step.pixelate);
+        runtime.Tick(1.0f / 60);
+        SCOPED_TRACE("negative " + std::to_string(step.negative) + ", pixelate " + std::to_string(step.pixelate));
+        EXPECT_EQ(renderer->stats().filterPasses, step.passes);
+        EXPECT_EQ(renderer->stats().filterTargetBytes, step.targetBytes);
+        Image frame = renderer->ReadFrame();
+        ASSERT_EQ(frame.width, WIDTH);
+        for (auto [x, y] : {std::pair{5, 5}, {50, 100}, {95, 195}}) EXPECT_TRUE(ColorNear(frame, x, y, step.seen));
+    }
+    EXPECT_EQ(shown.presented, int(std::size(steps)));
+}
+
+TEST_F(GlRendererTest, UnshownFrameIsReadFromTheWindowAsDrawn) {
+    Box({0, 0}, {5, 10}, {1, 0.5f, 0, 1});
+    Image first = Frame();
+    EXPECT_TRUE(ColorNear(first, 50, 100, {1, 0.5f, 0}));
+    // Nothing is drawn again for the read: a change after the frame does not show.
+    Box({0, 0}, {5, 10}, {0, 0, 1, 1}, 5);
+    EXPECT_TRUE(ColorNear(renderer->ReadFrame(), 50, 100, {1, 0.5f, 0}));
+    EXPECT_EQ(renderer->stats().filterTargetBytes, 0u);
 }
 
 TEST_F(GlRendererTest, RenderStepOfTheFrameDrawsAndPresents) {
