@@ -110,6 +110,44 @@ def benchmark(name, filters, env, cpus=None):
     return json.loads(out.stdout)["benchmarks"]
 
 
+# --- a windowed autopilot run: frames a second and frame times, and the
+# same events as headless (the window steps the game as headless does) ---
+def percentile(values, p):
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(p * len(ordered)))] if ordered else float("nan")
+
+
+def windowed_autopilot_rows(env, rows):
+    steps, seed = 1800, 8
+    folder = tempfile.mkdtemp(prefix="skyloop-bench-autopilot-")
+    times = os.path.join(folder, "frame-times.txt")
+    common = [GAME, "--autopilot", "--events", "--seed", str(seed), "--size", "540x960", "--frames", str(steps)]
+    window = subprocess.run(common + ["--data-dir", os.path.join(folder, "window"), "--frame-times", times],
+                            env=env, capture_output=True, text=True)
+    headless = subprocess.run(common + ["--headless", "--data-dir", os.path.join(folder, "headless")],
+                              env=env, capture_output=True, text=True)
+    events = lambda out: [line for line in out.splitlines() if '"event"' in line]
+    frames = []
+    if window.returncode == 0 and os.path.exists(times):
+        with open(times) as f:
+            frames = [tuple(map(float, line.split())) for line in f if line.strip()][1:]  # the first waited for the start
+    shutil.rmtree(folder, ignore_errors=True)
+    if not frames:
+        rows.append(("windowed autopilot run (Xvfb)", "failed (status %d)" % window.returncode, ""))
+        return
+    same = events(window.stdout) == events(headless.stdout)
+    seconds = sum(interval for _, interval in frames) / 1000
+    work = [w for w, _ in frames]
+    rows.append(("windowed autopilot run (Xvfb), events", "same as headless" if same else "DIFFERENT from headless",
+                 "seed %d, %d steps, %d events" % (seed, steps, len(events(headless.stdout)))))
+    rows.append(("windowed autopilot run (Xvfb), frames a second", "%.1f" % (len(frames) / seconds), "the display's 60"))
+    rows.append(("windowed autopilot run (Xvfb), frame time p50 / p99", "%.1f / %.1f ms" % (
+        percentile(work, 0.5), percentile(work, 0.99)), "p99 ≤ 16.7 ms"))
+    rows.append(("windowed autopilot run (Xvfb), frame to frame p50 / p99", "%.1f / %.1f ms" % (
+        percentile([i for _, i in frames], 0.5), percentile([i for _, i in frames], 0.99)), "16.7 ms at 60 Hz"))
+# --- end of the windowed autopilot run ---
+
+
 def main():
     rows = []
     data = tempfile.mkdtemp(prefix="skyloop-bench-")
@@ -134,15 +172,20 @@ def main():
     def xvfb(env):
         start_rows("Xvfb", env)
         frames = 600
-        idle = run([GAME, "--frames", str(frames), "--data-dir", data], env)
+        # --frames counts the game's 1/60 s steps; the drawn frames are counted by --frame-times.
+        drawn = os.path.join(data, "idle-frame-times.txt")
+        idle = run([GAME, "--frames", str(frames), "--data-dir", data, "--frame-times", drawn], env)
+        with open(drawn) as f:
+            drawnFrames = sum(1 for _ in f)
         reference = ""
         if shutil.which("love"):
             seconds = 10
             love = run(love_idle_scene(tempfile.mkdtemp(prefix="skyloop-bench-love-idle-")), env, seconds)
             reference = "LÖVE's idle scene %.0f %%" % (100 * love["cpu"] / love["wall"])
         rows.append(("idle menu in a window (Xvfb), CPU", "%.0f %%" % (100 * idle["cpu"] / idle["wall"]), reference))
-        rows.append(("idle menu in a window (Xvfb), frames a second", "%.0f" % (frames / idle["wall"]),
+        rows.append(("idle menu in a window (Xvfb), frames a second", "%.0f" % (drawnFrames / idle["wall"]),
                      "the display's 60"))
+        windowed_autopilot_rows(env, rows)
 
     if under_xvfb(xvfb) is None:
         rows.append(("Xvfb", "not installed", ""))
