@@ -17,6 +17,7 @@
 #include "engine/FrameClock.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
+#include "engine/render/Screen.h"
 #include "run/Bobble.h"
 #include "tests/helpers/ShellOutput.h"
 
@@ -141,6 +142,32 @@ TEST(WindowSteps, A144HzDisplayDraws144DistinctBallPositionsASecond) {
     EXPECT_NEAR(double(session.runtime().clock.frameCount - stepsBefore), 60.0, 1.0);
     session.Finish();
     fs::remove_all(data);
+}
+
+// The view's shape is taken as a run starts: turning the window on its side
+// during a run changes the picture, not where the hoops go or how it plays.
+TEST(WindowSteps, AResizeDuringARunChangesOnlyThePicture) {
+    auto play = [](bool resize) {
+        Options o = WindowedAutopilot(5, 900, "");
+        o.headless = true;
+        return EventLines(Printed([&] {
+            Session session(o);
+            ASSERT_EQ(session.Start(), 0);
+            bool resized = false;
+            while (session.Frame()) {
+                if (resize && !resized && App::GetState() == App::State::Playing &&
+                    session.runtime().clock.frameCount > 300) {
+                    engine::Screen::SetSize(960, 320);
+                    resized = true;
+                }
+            }
+            EXPECT_EQ(resized, resize);
+            session.Finish();
+        }));
+    };
+    std::string steady = play(false);
+    ASSERT_NE(steady.find("\"event\":\"PassHoop\""), std::string::npos) << steady;
+    EXPECT_EQ(play(true), steady);
 }
 
 }  // namespace
