@@ -2,7 +2,10 @@
 
 #include "core/Challenge.h"
 #include "core/Device.h"
+#include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiScrollView.h"
 #include "core/ProgressionBar.h"
 
 void ChallengesPage::OnCreate() {
@@ -68,4 +71,22 @@ void ChallengesPage::FinishFlip() {
     if (holder) holder->transform().localScale.x = mirror ? -1.0f : 1.0f;
     if (!appliedToggle) ApplyToggleMirror();
     flipping = false;
+}
+
+Challenge* ChallengesPage::FirstOpenLevel() {
+    int count = Challenge::GetCount();
+    for (int number = 1; number <= count; ++number) {
+        Challenge* c = Challenge::Find(number);
+        if (c && !(IsMirror() ? c->IsMirrorComplete() : c->IsComplete())) return c;
+    }
+    return nullptr;
+}
+
+void ChallengesPage::ShowFirstOpenLevel() {
+    auto* list = holder ? holder->GetComponent<engine::UiScrollView>() : nullptr;
+    if (!list) return;
+    Challenge* open = FirstOpenLevel();
+    auto* button = open ? open->gameObject().GetComponent<engine::UiRect>() : nullptr;
+    if (button) list->ScrollToShow(*button, firstOpenMargin);
+    else list->ScrollTo(0);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/Page.h"
 
+class Challenge;
 class ProgressionBar;
 
 // The challenge list: the level buttons, a progress bar and the Normal /
@@ -11,7 +12,11 @@ public:
     static constexpr float ROTATION_SPEED = 4;  // scale units per second
 
     ProgressionBar* progressionBar = nullptr;  // set by the scene
-    engine::GameObject* holder = nullptr;      // holds the buttons; flipped by its horizontal scale
+    // Holds the buttons, flipped by its horizontal scale; set by the scene. A
+    // scroll view on it scrolls them.
+    engine::GameObject* holder = nullptr;
+    // How far below the top of the list the first level still to win is shown.
+    float firstOpenMargin = 0;
 
     // Whether the mirrored list is chosen (false when there is no list).
     static bool IsMirror() { return i && i->mirror; }
@@ -26,6 +31,12 @@ public:
     bool IsFlipping() const { return flipping; }
     // Ends a flip at once (the program starting a mirrored level at launch).
     void FinishFlip();
+    // Scrolls the list to the first level not yet won in the current mode
+    // (the top when every level is won). Opening the list from the menu does
+    // this; coming back from a run leaves the list where it was.
+    void ShowFirstOpenLevel();
+    // The lowest-numbered level not yet won in the current mode, or null.
+    static Challenge* FirstOpenLevel();
 
 private:
     bool mirror = false;

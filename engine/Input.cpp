@@ -7,6 +7,7 @@ namespace engine {
 namespace {
 struct InputState {
     std::vector<PointerInput> queuedPointers, framePointers;
+    std::vector<WheelInput> queuedWheels, frameWheels;
     std::vector<std::string> queuedKeys, frameKeys;
     int queuedFocus = 0, frameFocus = 0;  // -1 lost, +1 gained
 };
@@ -22,9 +23,11 @@ void Input::QueueTap(int id) {
     QueueUnaimed(PointerAction::Down, id);
     QueueUnaimed(PointerAction::Up, id);
 }
+void Input::QueueWheel(Vec2 p, float notches) { S().queuedWheels.push_back({p, notches}); }
 void Input::QueueKey(const std::string& name) { S().queuedKeys.push_back(name); }
 void Input::QueueFocus(bool focused) { S().queuedFocus = focused ? 1 : -1; }
 const std::vector<PointerInput>& Input::Pointers() { return S().framePointers; }
+const std::vector<WheelInput>& Input::Wheels() { return S().frameWheels; }
 bool Input::GetKeyDown(const std::string& name) {
     auto& k = S().frameKeys;
     return std::find(k.begin(), k.end(), name) != k.end();
@@ -35,6 +38,8 @@ void Input::BeginFrame() {
     auto& s = S();
     s.framePointers.swap(s.queuedPointers);
     s.queuedPointers.clear();
+    s.frameWheels.swap(s.queuedWheels);
+    s.queuedWheels.clear();
     s.frameKeys.swap(s.queuedKeys);
     s.queuedKeys.clear();
     s.frameFocus = s.queuedFocus;
@@ -43,6 +48,7 @@ void Input::BeginFrame() {
 void Input::Clear() {
     auto& s = S();
     s.queuedPointers.clear(); s.framePointers.clear();
+    s.queuedWheels.clear(); s.frameWheels.clear();
     s.queuedKeys.clear(); s.frameKeys.clear();
     s.queuedFocus = s.frameFocus = 0;
 }

@@ -15,9 +15,16 @@ struct PointerEvent {
     bool aimed = true;
 };
 
-enum class PointerAction { Down, Up };
+// Move: a pointer that is down went somewhere else (a drag in the making).
+enum class PointerAction { Down, Move, Up };
 
 struct PointerInput { PointerAction action; PointerEvent event; };
+
+// A turn of the mouse wheel over a place of the window.
+struct WheelInput {
+    Vec2 screenPosition;  // pixels, origin at the top-left of the window
+    float notches = 0;    // positive rolled away from the player: what is above comes into view
+};
 
 // Input of the frame. Platform backends (window, headless script) queue raw
 // events at any time; the Runtime makes them this frame's input in its input
@@ -30,11 +37,13 @@ public:
     // Both halves of an unaimed tap.
     static void QueueTap(int pointerId = TAP_POINTER);
     static constexpr int TAP_POINTER = 999;
+    static void QueueWheel(Vec2 screenPosition, float notches);
     static void QueueKey(const std::string& name);   // e.g. "Escape", "Space"
     static void QueueFocus(bool focused);
 
     // This frame's input (valid after the input step).
     static const std::vector<PointerInput>& Pointers();
+    static const std::vector<WheelInput>& Wheels();
     static bool GetKeyDown(const std::string& name);
     static bool FocusLost();     // the window lost focus this frame
     static bool FocusGained();

@@ -1,5 +1,6 @@
 #include "scenes/ChallengePagesScene.h"
 
+#include <cmath>
 #include <string>
 
 #include "core/Challenge.h"
@@ -9,7 +10,11 @@
 #include "core/TextTraduction.h"
 #include "engine/GameObject.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Textures.h"
+#include "engine/image/Image.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiClip.h"
+#include "engine/ui/UiScrollView.h"
 #include "engine/ui/UiGroup.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
@@ -34,10 +39,25 @@ constexpr int LEVELS = 60;
 // Levels up to EASY_LAST are easy, up to MEDIUM_LAST medium, the rest hard.
 constexpr int EASY_LAST = 17;
 constexpr int MEDIUM_LAST = 40;
-// The grid: six columns, ten rows, fitting a phone between the tabs and the bar.
-constexpr int COLUMNS = 6;
-constexpr Vec2 CELL{150, 132};
-constexpr Vec2 BUTTON{130, 116};
+// The grid: five columns of buttons big enough for a thumb, scrolling in a
+// window between the tabs and the bar that shows about seven rows.
+constexpr int COLUMNS = 5;
+constexpr Vec2 CELL{192, 192};
+constexpr Vec2 BUTTON{172, 172};
+constexpr float BUTTON_RADIUS = 44;
+constexpr float NUMBER_SIZE = 84;
+constexpr float PIN_SIZE = 46;
+constexpr float GRID_PADDING = 16;  // above the first row and below the last
+constexpr float LIST_TOP = 560, LIST_BOTTOM = -770;
+constexpr float LIST_WIDTH = 1000;
+// A wheel notch scrolls half a row; the first level still to win shows with
+// a strip of the row above it.
+constexpr float WHEEL_STEP = CELL.y / 2;
+constexpr float FIRST_OPEN_MARGIN = GRID_PADDING + CELL.y * 0.35f;
+// The rows fade into the page at the window's edges, and a thin bar on the
+// right shows where in the list the window is.
+constexpr float FADE_HEIGHT = 56;
+constexpr float BAR_WIDTH = 10;
 
 constexpr engine::Color PANEL{0.84f, 0.9f, 0.97f, 0.95f};
 constexpr engine::Color PLAY_COLOR{1.0f, 0.52f, 0.12f, 1};
@@ -65,17 +85,81 @@ Challenge::Difficulty DifficultyOf(int level) {
     return Challenge::Difficulty::Hard;
 }
 
-// One level's button: the number as first child, the new-level pin second.
-void BuildLevelButton(GameObject* holder, int level) {
+// One level's button, hanging from the top of the grid: the number as first
+// child, the new-level pin second.
+void BuildLevelButton(GameObject* grid, int level) {
     int row = (level - 1) / COLUMNS, column = (level - 1) % COLUMNS;
-    Vec2 at{(column - (COLUMNS - 1) / 2.0f) * CELL.x, (4.5f - row) * CELL.y};
-    GameObject* o = Widget(std::to_string(level), holder, at, BUTTON);
-    Panel(o, BUTTON, 30, Challenge::whiteColor, true);
+    Vec2 at{(column - (COLUMNS - 1) / 2.0f) * CELL.x, -GRID_PADDING - (row + 0.5f) * CELL.y};
+    GameObject* o = Widget(std::to_string(level), grid, widgets::TOP_CENTRE, at, BUTTON);
+    Panel(o, BUTTON, BUTTON_RADIUS, Challenge::whiteColor, true);
     o->AddComponent<engine::UiButton>();
-    Caption(Widget("Number", o, {0, 0}, BUTTON), std::to_string(level), 62, INK, false);
-    auto& pin = widgets::Icon(Widget("NewPin", o, {BUTTON.x / 2 - 8, BUTTON.y / 2 - 8}, {36, 36}), "iconPin");
+    Caption(Widget("Number", o, {0, 0}, BUTTON), std::to_string(level), NUMBER_SIZE, INK, false);
+    Vec2 corner{BUTTON.x / 2 - PIN_SIZE * 0.3f, BUTTON.y / 2 - PIN_SIZE * 0.3f};
+    auto& pin = widgets::Icon(Widget("NewPin", o, corner, {PIN_SIZE, PIN_SIZE}), "iconPin");
     pin.SetEnabled(false);
     o->AddComponent<Challenge>().difficulty = DifficultyOf(level);
+}
+
+// A white strip that fades out downwards, tinted and turned for either edge.
+engine::Sprite FadeStrip() {
+    constexpr int HEIGHT = 64;
+    const std::string name = "uiFadeStrip";
+    engine::TextureId id = engine::Textures::Find(name);
+    if (!id)
+        id = engine::Textures::AddDrawn(name, 4, HEIGHT, [] {
+            engine::Image image(4, HEIGHT);
+            for (int y = 0; y < HEIGHT; ++y) {
+                float t = (y + 0.5f) / HEIGHT;
+                // Eased, so the rows do not meet a visible band.
+                auto alpha = uint8_t(std::lround(255 * (1 - t) * (1 - t)));
+                for (int x = 0; x < 4; ++x) {
+                    uint8_t* p = image.Pixel(x, y);
+                    p[0] = p[1] = p[2] = 255;
+                    p[3] = alpha;
+                }
+            }
+            return image;
+        });
+    engine::Sprite sprite = engine::Sprite::FromTexture(id);
+    sprite.name = name;
+    return sprite;
+}
+
+engine::UiImage& EdgeFade(GameObject* holder, const char* name, bool top) {
+    Vec2 anchor = top ? widgets::TOP_CENTRE : Vec2{0.5f, 0};
+    float y = top ? -FADE_HEIGHT / 2 : FADE_HEIGHT / 2;
+    GameObject* o = Widget(name, holder, anchor, {0, y}, {LIST_WIDTH, FADE_HEIGHT});
+    auto& fade = o->AddComponent<engine::UiImage>();
+    fade.sprite = FadeStrip();
+    fade.color = PANEL.WithAlpha(1);
+    fade.raycastTarget = false;
+    if (!top) o->transform().SetRotationZ(180);
+    return fade;
+}
+
+// The list: a window onto the grid that a finger or the wheel scrolls; the
+// window is the card the Mirror switch flips.
+GameObject* BuildLevelList(GameObject* page) {
+    GameObject* holder = Widget("Holder", page, {0, (LIST_TOP + LIST_BOTTOM) / 2}, {LIST_WIDTH, LIST_TOP - LIST_BOTTOM});
+    // Clear, but it catches the presses between the buttons so they scroll too.
+    holder->AddComponent<engine::UiImage>().color = WHITE.WithAlpha(0.0f);
+    holder->AddComponent<engine::UiClip>();
+    int rows = (LEVELS + COLUMNS - 1) / COLUMNS;
+    GameObject* grid = Widget("Levels", holder, widgets::TOP_CENTRE, {0, 0},
+                              {COLUMNS * CELL.x, rows * CELL.y + 2 * GRID_PADDING});
+    for (int level = 1; level <= LEVELS; ++level) BuildLevelButton(grid, level);
+    auto& topFade = EdgeFade(holder, "TopFade", true);
+    auto& bottomFade = EdgeFade(holder, "BottomFade", false);
+    GameObject* bar = Widget("Bar", holder, widgets::TOP_RIGHT, {-BAR_WIDTH, 0}, {BAR_WIDTH, 100});
+    Panel(bar, {BAR_WIDTH, 100}, BAR_WIDTH / 2, INK.WithAlpha(0.25f), false);
+    auto& list = holder->AddComponent<engine::UiScrollView>();
+    list.content = grid->GetComponent<engine::UiRect>();
+    list.indicator = bar->GetComponent<engine::UiRect>();
+    list.topEdge = &topFade;
+    list.bottomEdge = &bottomFade;
+    list.edgeFadeDistance = FADE_HEIGHT;
+    list.wheelStep = WHEEL_STEP;
+    return holder;
 }
 
 SubpageButton& BuildTab(GameObject* page, GameObject* pageObject, const char* name, const char* label, float x) {
@@ -109,9 +193,8 @@ void BuildChallengesPage(GameObject* menu) {
     BuildTab(o, o, "Normal", "NORMAL", -200).isDefault = true;
     BuildTab(o, o, "Mirror", "MIRROR", 200);
 
-    GameObject* holder = Widget("Holder", o, {0, -90}, {COLUMNS * CELL.x, 10 * CELL.y});
-    page.holder = holder;
-    for (int level = 1; level <= LEVELS; ++level) BuildLevelButton(holder, level);
+    page.holder = BuildLevelList(o);
+    page.firstOpenMargin = FIRST_OPEN_MARGIN;
 
     GameObject* bar = Widget("Progression", o, {0, -820}, {800, 70});
     Panel(bar, {800, 70}, 35, {0.82f, 0.86f, 0.92f, 1}, false);
@@ -183,6 +266,7 @@ void BuildChallengesMenuButton(GameObject& mainMenuPage) {
     challenges.pinCount = &count;
     button.onClick.AddListener([&challenges] {
         if (MenuPage::i) MenuPage::i->OpenChallengesPage();
+        if (ChallengesPage::i) ChallengesPage::i->ShowFirstOpenLevel();
         challenges.SetChecked();
     });
 }

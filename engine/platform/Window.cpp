@@ -249,6 +249,39 @@ void Window::Impl::Handle(const SDL_Event& e, Window& owner) {
                                 {float(e.button.x) * s.x, float(e.button.y) * s.y}, 0);
             break;
         }
+        case SDL_MOUSEMOTION: {
+            // Only a held button drags; a hovering mouse means nothing to the game.
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
+            Vec2 s = Scale();
+            Input::QueuePointer(PointerAction::Move, {float(e.motion.x) * s.x, float(e.motion.y) * s.y}, 0);
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+            float notches = e.wheel.preciseY;  // a touchpad turns by fractions
+#else
+            float notches = float(e.wheel.y);
+#endif
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+            if (notches == 0) break;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+            int x = e.wheel.mouseX, y = e.wheel.mouseY;
+#else
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+#endif
+            Vec2 s = Scale();
+            Input::QueueWheel({float(x) * s.x, float(y) * s.y}, notches);
+            break;
+        }
+        case SDL_FINGERMOTION: {
+            auto it = fingers.find(e.tfinger.fingerId);
+            if (it == fingers.end()) break;  // a finger whose touch began elsewhere
+            Vec2 d = Drawable();
+            Input::QueuePointer(PointerAction::Move, {e.tfinger.x * d.x, e.tfinger.y * d.y}, it->second);
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERUP: {
             Vec2 d = Drawable();

@@ -146,8 +146,23 @@ struct GlRenderer::Impl {
         glBindTexture(GL_TEXTURE_2D, textures.Get(id));
     }
 
+    // Clipped overlay quads are cut by the scissor; `targetHeight` turns their
+    // top-down pixel rectangles into GL's bottom-up ones.
+    static void SetScissor(const Quad& q, int targetHeight) {
+        if (!q.clipped) {
+            glDisable(GL_SCISSOR_TEST);
+            return;
+        }
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(q.clip.x, targetHeight - (q.clip.y + q.clip.h), q.clip.w, q.clip.h);
+    }
+
+    static bool SameClip(const Quad& a, const Quad& b) {
+        return a.clipped == b.clipped && (!a.clipped || a.clip == b.clip);
+    }
+
     // Draws a layer already sorted; returns the number of draw calls.
-    size_t DrawLayer(const std::vector<Quad>& quads, const Mat4& matrix) {
+    size_t DrawLayer(const std::vector<Quad>& quads, const Mat4& matrix, int targetHeight) {
         if (quads.empty()) return 0;
         EnsureIndices(quads.size());
         Upload(quads);
@@ -160,8 +175,10 @@ struct GlRenderer::Impl {
         for (size_t start = 0; start < quads.size();) {
             const Quad& first = quads[start];
             size_t end = start + 1;
-            while (end < quads.size() && quads[end].texture == first.texture && quads[end].material == first.material)
+            while (end < quads.size() && quads[end].texture == first.texture && quads[end].material == first.material &&
+                   SameClip(quads[end], first))
                 ++end;
+            SetScissor(first, targetHeight);
             const Material* material = first.material;
             const GlProgram& program = Program(material ? std::string_view(material->shader()) : "Sprite");
             if (&program != bound) {
@@ -181,6 +198,7 @@ struct GlRenderer::Impl {
             ++calls;
             start = end;
         }
+        glDisable(GL_SCISSOR_TEST);
         return calls;
     }
 
@@ -234,18 +252,18 @@ struct GlRenderer::Impl {
             float x = r.x * width, w = r.w * width, h = r.h * height;
             float y = height - (r.y + r.h) * height;
             glViewport(int(std::lround(x)), int(std::lround(y)), int(std::lround(w)), int(std::lround(h)));
-            stats.drawCalls += DrawLayer(queue.world(), camera->drawnViewProjectionMatrix());
+            stats.drawCalls += DrawLayer(queue.world(), camera->drawnViewProjectionMatrix(), height);
             glViewport(0, 0, width, height);
         }
         bool overlayFiltered = camera && camera->filterOverlay && !filters.empty();
-        if (overlayFiltered) stats.drawCalls += DrawLayer(queue.overlay(), overlayMatrix);
+        if (overlayFiltered) stats.drawCalls += DrawLayer(queue.overlay(), overlayMatrix, height);
         for (size_t i = 0; i < filters.size(); ++i) {
             bool last = i + 1 == filters.size();
             Filter(*filters[i], targets[i % 2], last ? destination : targets[(i + 1) % 2].framebuffer(), width,
                    height);
             ++stats.filterPasses;
         }
-        if (!overlayFiltered) stats.drawCalls += DrawLayer(queue.overlay(), overlayMatrix);
+        if (!overlayFiltered) stats.drawCalls += DrawLayer(queue.overlay(), overlayMatrix, height);
     }
 };
 

@@ -28,6 +28,10 @@ struct Quad {
     const Material* material = nullptr;
     int sortingOrder = 0;
     float z = 0;  // world quads only: among equal sorting orders, larger z is drawn first (further away)
+    // Overlay quads only: when set, only the part inside `clip` (window
+    // pixels, x, y its top-left corner) is drawn.
+    bool clipped = false;
+    RectInt clip;
 
     // A parallelogram from its centre and half axes: `halfRight` points to the
     // picture's right edge, `halfUp` to its top edge.

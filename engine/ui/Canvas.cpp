@@ -95,7 +95,10 @@ Canvas::~Canvas() { std::erase(Created(), this); }
 void Canvas::Draw(RenderQueue& queue) {
     CollectGraphics(*this, drawList_);
     UiDrawContext context{queue, CanvasToScreen(), sortingOrder};
-    for (const UiTreeItem& item : drawList_) item.graphic->Draw(context, item.layout, item.group.alpha);
+    for (const UiTreeItem& item : drawList_) {
+        context.SetClip(item.clip);
+        item.graphic->Draw(context, item.layout, item.group.alpha);
+    }
     drawList_.clear();
     // Glyphs first met while drawing are in the atlases now; hand them over once.
     Font::UploadAtlases();

@@ -1,5 +1,4 @@
 #pragma once
-#include <utility>
 #include <vector>
 
 #include "engine/Input.h"
@@ -17,14 +16,20 @@ class GameObject;
 //     OnPointerDown on every enabled component of that object;
 //   - Up: calls OnPointerUp on the object the pointer went down on, wherever
 //     it is now, then OnPointerClick on it too if the pointer is still over it.
-// A press that finds no handler is remembered as a press on nothing. A press
+//   - Move: a held pointer that has gone further than dragThreshold() from
+//     where it went down, inside a DragHandler's subtree, becomes that
+//     handler's drag: the pressed object gets OnPointerUp and no click follows
+//     (a finger scrolling a list never presses the button it started on).
+// A press that finds no handler is remembered as a press on nothing. Wheel
+// turns go to the DragHandler above the widget under the mouse. A press
 // outside the focused text field ends its editing; typing (TextInput) goes to
 // the focused field after the pointers.
 //
 // Hit testing goes front to back: canvases by sorting order, then within a
 // canvas the later drawn widget first (children over their parent, later
 // siblings over earlier ones). Only enabled graphics with raycastTarget on
-// active objects count, and none below a group that does not catch touches.
+// active objects count, none below a group that does not catch touches, and
+// none outside the rectangle of a UiClip above them.
 class UiEventSystem : public FrameSystem {
 public:
     // Joins the current Runtime's frame; leaves it when destroyed.
@@ -50,16 +55,32 @@ public:
     // if the object has no UiRect.
     static bool ClickAt(const GameObject& widget, int pointerId = 0);
 
-    // The object a held pointer went down on (null if it is up or pressed nothing).
+    // The object a held pointer went down on (null if it is up, pressed
+    // nothing, or has become a drag).
     GameObject* pressedBy(int pointerId) const;
+    // How far a held pointer moves before it is a drag: about a fingertip's
+    // wobble, 2% of the window's shorter side, in window pixels.
+    static float dragThreshold();
 
 private:
+    // A held pointer: what it pressed and where it may drag.
+    struct Held {
+        int pointerId = 0;
+        GameObject* pressed = nullptr;
+        GameObject* dragObject = nullptr;  // the DragHandler's object, if any
+        Vec2 start, last;
+        bool dragging = false;
+    };
     void PointerDown(const PointerEvent& event);
+    void PointerMove(const PointerEvent& event);
     void PointerUp(const PointerEvent& event);
+    void Wheel(const WheelInput& wheel);
+    // Turns the press into a drag once it has gone far enough; true while it is one.
+    bool Drag(Held& held, const PointerEvent& event);
     bool Alive(const GameObject* object) const;
 
     Runtime* runtime_;
-    std::vector<std::pair<int, GameObject*>> pressed_;  // held pointers and what they pressed
+    std::vector<Held> held_;
 };
 
 }  // namespace engine

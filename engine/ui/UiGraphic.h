@@ -8,15 +8,25 @@ namespace engine {
 
 // Where a canvas's graphics put their quads during a draw.
 struct UiDrawContext {
+    UiDrawContext(RenderQueue& q, const Affine2& toScreen, int order)
+        : queue(q), canvasToScreen(toScreen), sortingOrder(order) {}
+
     RenderQueue& queue;
     Affine2 canvasToScreen;
     int sortingOrder = 0;
 
+    // Quads from now on show only inside this canvas rectangle (UNCLIPPED: all of them).
+    void SetClip(const Rect& canvasRect);
     // A quad given in a widget's own space: corners are the picture's
     // top-left, top-right, bottom-right and bottom-left, in that order.
-    // `material` null draws with the plain "Sprite" shader.
+    // `material` null draws with the plain "Sprite" shader. Outside the clip
+    // it is left out; across its edge it is cut there.
     void AddQuad(const Affine2& toCanvas, const Vec2 (&corners)[4], Rect uv, Color color, TextureId texture,
                  const Material* material = nullptr);
+
+private:
+    bool clipping_ = false;
+    RectInt clip_;  // window pixels
 };
 
 // Something a widget draws: an image or a text. It occupies its object's

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiClip.h"
 #include "engine/ui/UiGraphic.h"
 
 namespace engine {
@@ -9,10 +10,19 @@ namespace {
 
 // `isRoot`: the canvas object itself, whose rectangle is the window whatever
 // its own UiRect says.
-void Visit(const GameObject& object, const UiLayout& parentLayout, UiGroupState group, bool isRoot,
+// The rectangle `layout` covers on the canvas, as an upright box.
+Rect CanvasBounds(const UiLayout& layout) {
+    const Rect& r = layout.rect;
+    const Affine2& m = layout.toCanvas;
+    Vec2 corners[4] = {m.Apply({r.x, r.y}), m.Apply({r.x, r.y + r.h}), m.Apply({r.x + r.w, r.y + r.h}),
+                       m.Apply({r.x + r.w, r.y})};
+    return Rect::Bounds(corners);
+}
+
+void Visit(const GameObject& object, const UiLayout& parentLayout, UiGroupState group, Rect clip, bool isRoot,
            std::vector<UiTreeItem>& out) {
     UiLayout layout = parentLayout;
-    bool placed = isRoot;
+    bool placed = isRoot, clips = false;
     for (auto& c : object.components()) {
         const Component* component = c.get();
         if (!placed) {
@@ -22,14 +32,16 @@ void Visit(const GameObject& object, const UiLayout& parentLayout, UiGroupState 
             }
         }
         if (auto* g = dynamic_cast<const UiGroup*>(component); g && g->enabled()) group = group.Inside(*g);
+        if (auto* k = dynamic_cast<const UiClip*>(component); k && k->enabled()) clips = true;
     }
+    if (clips) clip = Rect::Intersection(clip, CanvasBounds(layout));
     for (auto& c : object.components()) {
         auto* graphic = dynamic_cast<UiGraphic*>(c.get());
-        if (graphic && graphic->enabled()) out.push_back({graphic, layout, group});
+        if (graphic && graphic->enabled()) out.push_back({graphic, layout, group, clip});
     }
     for (const GameObject* child : object.children()) {
         if (!child->activeSelf() || child->destroyed() || child->GetComponent<Canvas>()) continue;
-        Visit(*child, layout, group, false, out);
+        Visit(*child, layout, group, clip, false, out);
     }
 }
 
@@ -41,7 +53,7 @@ void CollectGraphics(const Canvas& canvas, std::vector<UiTreeItem>& out) {
     // Groups above the canvas still apply to it.
     UiGroupState outside;
     if (root.parent()) outside = UiGroup::StateOf(*root.parent());
-    Visit(root, canvas.RootLayout(), outside, true, out);
+    Visit(root, canvas.RootLayout(), outside, UNCLIPPED, true, out);
 }
 
 }  // namespace engine

@@ -14,6 +14,7 @@ struct UiTreeItem {
     UiGraphic* graphic;
     UiLayout layout;
     UiGroupState group;
+    Rect clip = UNCLIPPED;  // canvas space: only this part of the graphic shows (UiClip)
 };
 
 // Appends the enabled graphics on active objects of the canvas's tree in

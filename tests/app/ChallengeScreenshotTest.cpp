@@ -169,16 +169,16 @@ TEST(ChallengeScreenshotTest, TheListNormalMidFlipAndTheDescription) {
     Picture flip = Shoot("list-mid-flip.png", "--script " + script("flip", open + "40 click MenuPage/ChallengesPage/MirrorTab\n") +
                                                   " --frames 60 --at-frame 47");
     Picture described = Shoot("description.png",
-                              "--script " + script("desc", open + "40 click MenuPage/ChallengesPage/Holder/7\n") +
+                              "--script " + script("desc", open + "40 click MenuPage/ChallengesPage/Holder/Levels/7\n") +
                                   " --frames 80 --at-frame 80");
     ASSERT_EQ(list.w, 540);
     ASSERT_EQ(flip.w, 540);
     ASSERT_EQ(described.w, 540);
-    // Numbers in the three difficulty colours.
-    long easy = PixelsNear(list, 119, 233, 79), medium = PixelsNear(list, 231, 156, 33), hard = PixelsNear(list, 232, 56, 56);
+    // Numbers in the easy and medium colours (the hard levels wait further
+    // down the list, which the list's own pictures show scrolled).
+    long easy = PixelsNear(list, 119, 233, 79), medium = PixelsNear(list, 231, 156, 33);
     EXPECT_GT(easy, 500);
     EXPECT_GT(medium, 500);
-    EXPECT_GT(hard, 500);
     // Half way to edge-on, the grid is squeezed to about half its width.
     EXPECT_LT(Spread(flip, 119, 233, 79), 0.65 * Spread(list, 119, 233, 79));
     EXPECT_GT(Spread(flip, 119, 233, 79), 0.3 * Spread(list, 119, 233, 79));

@@ -51,7 +51,7 @@ protected:
             ASSERT_TRUE(game.Click(LIST_BUTTON));
             game.Tick();
         }
-        ASSERT_TRUE(game.Click("MenuPage/ChallengesPage/Holder/" + std::to_string(level)));
+        ASSERT_TRUE(game.Click("MenuPage/ChallengesPage/Holder/Levels/" + std::to_string(level)));
         game.Tick();
     }
     void Start(GameHarness& game) {

@@ -49,6 +49,18 @@ bool GameHarness::Click(const std::string& path) {
     return widget && engine::UiEventSystem::ClickAt(*widget);
 }
 
+void GameHarness::Drag(engine::Vec2 from, engine::Vec2 to, int frames, int hold) {
+    engine::Input::QueuePointer(engine::PointerAction::Down, from);
+    Tick();
+    for (int i = 1; i <= frames; ++i) {
+        engine::Input::QueuePointer(engine::PointerAction::Move, engine::Lerp(from, to, float(i) / float(frames)));
+        Tick();
+    }
+    Tick(hold);
+    engine::Input::QueuePointer(engine::PointerAction::Up, to);
+    Tick();
+}
+
 void GameHarness::PressPlay() {
     TickUntil([] { return MenuPage::i && MenuPage::i->IsVisible() && !MenuPage::i->IsSliding(); }, 240);
     CloseSkinAnnouncements();

@@ -31,6 +31,9 @@ public:
     // A press and release on the widget at `path` (e.g. "MenuPage/MainMenuPage/Play")
     // in the next frame; false when there is no such widget.
     bool Click(const std::string& path);
+    // A finger put down at `from` (window pixels), moved to `to` in `frames`
+    // even steps, a frame each, held still there `hold` frames and lifted.
+    void Drag(engine::Vec2 from, engine::Vec2 to, int frames = 10, int hold = 0);
     // Waits for the menu to come to rest, presses its play button and runs
     // that frame: the new run then waits for its first press.
     void PressPlay();

@@ -6,6 +6,7 @@
 #include "engine/Runtime.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiClip.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
 #include "engine/ui/Utf8.h"
@@ -18,6 +19,13 @@ std::string PathOf(const engine::GameObject& object) {
     for (const engine::GameObject* o = object.parent(); o && !o->GetComponent<engine::Canvas>(); o = o->parent())
         path = o->name + "/" + path;
     return path;
+}
+
+// Under a clipping window (a scroll view's): cut at its edge on purpose.
+bool InClippingWindow(const engine::GameObject& object) {
+    for (const engine::GameObject* o = object.parent(); o; o = o->parent())
+        if (auto* clip = o->GetComponent<engine::UiClip>(); clip && clip->enabled()) return true;
+    return false;
 }
 
 std::string Figure(float v) {
@@ -58,7 +66,9 @@ std::vector<std::string> TextFitProblems(const engine::Runtime& runtime, const s
                                "\"");
         }
         // Straddling an edge of the screen: cut. Wholly outside is a page
-        // slid or scrolled away, and fine.
+        // slid or scrolled away, and fine; so is a row of a scrolling list
+        // cut by the list's window.
+        if (InClippingWindow(*object)) continue;
         engine::Rect s = rect->ScreenRect();
         bool inside = s.x >= -0.5f && s.y >= -0.5f && s.x + s.w <= screenW + 0.5f && s.y + s.h <= screenH + 0.5f;
         bool outside = s.x >= screenW || s.y >= screenH || s.x + s.w <= 0 || s.y + s.h <= 0;

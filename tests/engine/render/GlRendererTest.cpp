@@ -281,6 +281,33 @@ TEST_F(GlRendererTest, OverlayIsInWindowPixelsFromTheTopLeftAndAboveTheWorld) {
     RenderQueue::Unregister(&panel);
 }
 
+TEST_F(GlRendererTest, AClippedOverlayQuadShowsOnlyInsideItsClipAndBreaksTheBatch) {
+    struct Panels : Drawable {
+        void Draw(RenderQueue& q) override {
+            Quad cut = Quad::FromPixels({0, 0, 100, 200});  // the whole window, cut to a band
+            cut.color = {1, 0, 0, 1};
+            cut.clipped = true;
+            cut.clip = {20, 50, 40, 30};
+            q.AddOverlay(cut);
+            Quad whole = Quad::FromPixels({0, 150, 100, 10});  // same texture, no clip
+            whole.color = {0, 1, 0, 1};
+            q.AddOverlay(whole);
+        }
+    } panels;
+    RenderQueue::Register(&panels);
+    Image frame = Frame();
+    RenderQueue::Unregister(&panels);
+    EXPECT_TRUE(ColorNear(frame, 20, 50, {1, 0, 0}));   // the clip's top-left pixel
+    EXPECT_TRUE(ColorNear(frame, 59, 79, {1, 0, 0}));   // its bottom-right one
+    EXPECT_TRUE(ColorNear(frame, 19, 60, {0, 0, 0}));
+    EXPECT_TRUE(ColorNear(frame, 60, 60, {0, 0, 0}));
+    EXPECT_TRUE(ColorNear(frame, 30, 49, {0, 0, 0}));
+    EXPECT_TRUE(ColorNear(frame, 30, 80, {0, 0, 0}));
+    EXPECT_TRUE(ColorNear(frame, 5, 155, {0, 1, 0})) << "the next quad is not cut";
+    EXPECT_TRUE(ColorNear(frame, 95, 155, {0, 1, 0}));
+    EXPECT_EQ(renderer->stats().drawCalls, 2u);
+}
+
 // The offscreen window as if it were on screen, counting the frames shown.
 struct ShownSurface : GraphicsSurface {
     GraphicsSurface& inner;
