@@ -116,6 +116,54 @@ TEST_F(WindowTest, TouchesArePointersInPixelsWithTheirOwnIds) {
     EXPECT_EQ(p[2].event.pointerId, 1);
 }
 
+TEST_F(WindowTest, MovesWhileHeldAndWheelTurnsAreReported) {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 30;
+    motion.motion.y = 50;
+    Push(motion);  // no button held: only hovering
+    motion.motion.state = SDL_BUTTON_LMASK;
+    motion.motion.y = 70;
+    Push(motion);
+    motion.motion.which = SDL_TOUCH_MOUSEID;  // a touch's mouse copy
+    Push(motion);
+    SDL_Event finger{};
+    finger.type = SDL_FINGERMOTION;
+    finger.tfinger.fingerId = 5;  // never put down here: ignored
+    Push(finger);
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.x = 0.5f;
+    finger.tfinger.y = 0.5f;
+    Push(finger);
+    finger.type = SDL_FINGERMOTION;
+    finger.tfinger.y = 0.25f;
+    Push(finger);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -2;
+    wheel.wheel.preciseY = -2;
+    wheel.wheel.mouseX = 40;
+    wheel.wheel.mouseY = 80;
+    Push(wheel);
+    wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // "natural" scrolling turns the other way
+    Push(wheel);
+    Frame();
+    const auto& p = Input::Pointers();
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_EQ(p[0].action, PointerAction::Move);
+    EXPECT_EQ(p[0].event.screenPosition, Vec2(30, 70));
+    EXPECT_EQ(p[0].event.pointerId, 0);
+    EXPECT_EQ(p[1].action, PointerAction::Down);
+    EXPECT_EQ(p[2].action, PointerAction::Move);
+    EXPECT_EQ(p[2].event.pointerId, p[1].event.pointerId);
+    EXPECT_EQ(p[2].event.screenPosition, Vec2(60, 60));
+    const auto& w = Input::Wheels();
+    ASSERT_EQ(w.size(), 2u);
+    EXPECT_EQ(w[0].screenPosition, Vec2(40, 80));
+    EXPECT_EQ(w[0].notches, -2);
+    EXPECT_EQ(w[1].notches, 2);
+}
+
 TEST_F(WindowTest, SpaceAndControllerAAreTapsAtTheCentre) {
     Push(Key(SDL_KEYDOWN, SDLK_SPACE));
     Push(Key(SDL_KEYDOWN, SDLK_SPACE, true));  // held: no second press
