@@ -25,11 +25,9 @@
 #include "run/Bobble.h"
 #include "run/GameCamera.h"
 #include "run/HoopSpawner.h"
-#include "run/LateralHoop.h"
+#include "run/HoopKinds.h"
+#include "run/IHoop.h"
 #include "run/Parameters.h"
-#include "run/StaticHoop.h"
-#include "run/VerticalHoop.h"
-#include "run/WTFHoop.h"
 #include "skins/SkinUnlockedPage.h"
 #include "ui/ConsentPage.h"
 #include "ui/ContinuePage.h"
@@ -445,61 +443,45 @@ bool Autopilot::Decide(const Flight& f, const Ring& ring, long framesSinceTap, P
 
 namespace {
 
-template <class T>
-bool ReadColliders(Hoop<T>& hoop, Autopilot::Ring& ring) {
-    int rims = 0;
-    bool pass = false;
-    for (engine::Collider2D* c : hoop.colliders) {
-        const engine::Transform& t = c->gameObject().transform();
-        const std::string& tag = c->gameObject().tag();
-        Vec2 scale = t.lossyScale();
-        scale = {std::fabs(scale.x), std::fabs(scale.y)};
-        if (tag == "Hoop") {
-            auto* circle = dynamic_cast<engine::CircleCollider2D*>(c);
-            if (!circle || rims == 2) continue;
-            ring.rims[rims++] = t.TransformPoint(circle->offset);
-            ring.rimRadius = circle->radius * std::max(scale.x, scale.y);
-        } else if (auto* box = dynamic_cast<engine::BoxCollider2D*>(c)) {
-            if (tag == "Point") {
-                ring.passCentre = t.TransformPoint(box->offset);
-                ring.passAxis = t.right().Normalized();
-                ring.passUp = t.up().Normalized();
-                ring.passHalfSize = {box->size.x * scale.x / 2, box->size.y * scale.y / 2};
-                pass = true;
-            } else if (tag == "Fail") {
-                ring.missX = t.TransformPoint(box->offset).x;
-                ring.missHalfWidth = box->size.x * scale.x / 2;
-            }
-        }
+}  // namespace
+
+bool Autopilot::ReadRing(const IHoop& hoop, Ring& ring) {
+    const HoopKind& kind = HoopKind::Of(hoop.Kind());
+    const RingGeometry& g = kind.ring;
+    const IHoop::Pose pose = hoop.GetPose();
+    if (!pose.rims[0] || !pose.rims[1] || !pose.passArea || !pose.missArea) return false;
+    auto absScale = [](const engine::Transform& t) {
+        Vec2 s = t.lossyScale();
+        return Vec2{std::fabs(s.x), std::fabs(s.y)};
+    };
+    for (int k = 0; k < 2; ++k) {
+        const engine::Transform& t = *pose.rims[k];
+        Vec2 scale = absScale(t);
+        ring.rims[k] = t.TransformPoint({0, 0});
+        ring.rimRadius = g.rimRadius * std::max(scale.x, scale.y);
     }
-    return rims == 2 && pass;
+    const engine::Transform& pass = *pose.passArea;
+    Vec2 scale = absScale(pass);
+    ring.passCentre = pass.TransformPoint({0, 0});
+    ring.passAxis = pass.right().Normalized();
+    ring.passUp = pass.up().Normalized();
+    ring.passHalfSize = {g.OpeningWidth() * scale.x / 2, g.passAreaHeight * scale.y / 2};
+    const engine::Transform& miss = *pose.missArea;
+    ring.missX = miss.TransformPoint({0, 0}).x;
+    ring.missHalfWidth = g.missAreaWidth * absScale(miss).x / 2;
+    if (kind.slide != HoopKind::Slide::None && pose.slider) {
+        const engine::Transform& slider = *pose.slider;
+        Vec2 origin = slider.TransformPoint({0, 0});
+        ring.slides = true;
+        ring.slide = slider.TransformPoint(kind.slide == HoopKind::Slide::SliderX ? Vec2{1, 0} : Vec2{0, 1}) - origin;
+        ring.parameter = pose.parameter;
+        ring.factor = pose.factor;
+        ring.bound = pose.bound;
+    }
+    return true;
 }
 
-template <class T>
-void ReadSlide(MovingHoop<T>& hoop, Autopilot::Ring& ring, bool alongX) {
-    const engine::Transform& slider = hoop.slider->transform();
-    Vec2 origin = slider.TransformPoint({0, 0});
-    ring.slides = true;
-    ring.slide = slider.TransformPoint(alongX ? Vec2{1, 0} : Vec2{0, 1}) - origin;
-    const engine::Vec3& local = hoop.hoop->transform().localPosition;
-    ring.parameter = alongX ? local.x : local.y;
-    ring.factor = hoop.factor;
-    ring.bound = hoop.bound;
-}
-
-bool ReadRing(IHoop* hoop, Autopilot::Ring& ring) {
-    if (auto* h = dynamic_cast<StaticHoop*>(hoop)) return ReadColliders(*h, ring);
-    if (auto* h = dynamic_cast<LateralHoop*>(hoop)) {
-        ReadSlide(*h, ring, true);
-        return ReadColliders(*h, ring);
-    }
-    if (auto* h = dynamic_cast<VerticalHoop*>(hoop)) {
-        ReadSlide(*h, ring, false);
-        return ReadColliders(*h, ring);
-    }
-    if (auto* h = dynamic_cast<WTFHoop*>(hoop)) return ReadColliders(*h, ring);
-    return false;
-}
+namespace {
 
 // The value a tap will use, read without drawing from the table; `seen` when
 // the entry draws at random.
@@ -584,7 +566,38 @@ void Autopilot::Perceive(Flight& f, const IHoop* hoop) {
     f.velocity += velocityError_;
 }
 
+long Autopilot::ReactionFrames() {
+    if (skill >= 1) return 0;
+    // A person's time at skill 0.75, longer the less skilled.
+    float seconds = (REACTION_MIN + (REACTION_MAX - REACTION_MIN) * Uniform()) * (1 - skill) * 4;
+    return std::lround(seconds * 60);  // the bot decides once a frame, sixty a second
+}
+
+void Autopilot::NoticeRules(Flight& f, long frame) {
+    Rules now{f.gravity, f.flapForce, f.scrollSpeed, f.gravityCentered, f.flapCentered};
+    if (!rulesSeen_) {
+        // The run's own rules are known from its start.
+        rulesSeen_ = true;
+        seenRules_ = comingRules_ = now;
+    } else if (!(now == comingRules_)) {
+        comingRules_ = now;
+        rulesNoticedAt_ = frame + ReactionFrames();
+    }
+    if (rulesNoticedAt_ >= 0 && frame >= rulesNoticedAt_) {
+        seenRules_ = comingRules_;
+        rulesNoticedAt_ = -1;
+    }
+    f.gravity = seenRules_.gravity;
+    f.flapForce = seenRules_.flapForce;
+    f.scrollSpeed = seenRules_.scrollSpeed;
+    f.gravityCentered = seenRules_.gravityCentered;
+    f.flapCentered = seenRules_.flapCentered;
+}
+
 void Autopilot::StartOver() {
+    rulesSeen_ = false;
+    rulesNoticedAt_ = -1;
+    surpriseNoticedAt_ = -1;
     perceivedHoop_ = nullptr;
     positionError_ = velocityError_ = {};
     pendingTapFrame_ = -1;
@@ -624,6 +637,7 @@ bool Autopilot::WantsTap(long frame) {
     App::State state = App::GetState();
     if (state == App::State::WaitForStart) {
         hasPlan_ = false;
+        rulesSeen_ = false;
         return true;
     }
     if (state != App::State::Playing || !Bobble::i || !Bobble::i->Body() || !HoopSpawner::i) {
@@ -641,7 +655,7 @@ bool Autopilot::WantsTap(long frame) {
         float vy = Bobble::i->Body()->velocity().y;
         return p.y < target && vy < 0;
     }
-    if (!hoop || !ReadRing(hoop, ring)) {
+    if (!hoop || !ReadRing(*hoop, ring)) {
         hasPlan_ = false;
         return false;
     }
@@ -678,7 +692,10 @@ bool Autopilot::WantsTap(long frame) {
         f.scrollSpeed = TableValue("Scroll Speed", f.velocity.x);
         f.flapForce = TableValue("Flap Force", 12.5f);
     }
-    if (skill < 1) Perceive(f, hoop);
+    if (skill < 1) {
+        NoticeRules(f, frame);
+        Perceive(f, hoop);
+    }
 
     long since = frame - lastTapFrame_;
     // Plans count physics steps: a slowed game time runs some frames without
@@ -689,13 +706,17 @@ bool Autopilot::WantsTap(long frame) {
         if (k >= 1 && k < plan_.stable) {
             Vec2 dp = f.position - plan_.position[size_t(k - 1)];
             Vec2 dv = f.velocity - plan_.velocity[size_t(k - 1)];
-            if (dp.Length() < PLAN_TOLERANCE && dv.Length() < PLAN_TOLERANCE * 10) {
+            bool onCourse = dp.Length() < PLAN_TOLERANCE && dv.Length() < PLAN_TOLERANCE * 10;
+            // Off course: a person carries on as planned for a reaction time first.
+            if (!onCourse && skill < 1 && surpriseNoticedAt_ < 0) surpriseNoticedAt_ = frame + ReactionFrames();
+            if (onCourse || frame < surpriseNoticedAt_) {
                 if (k == actedStep_) return false;  // no step since the last decision
                 actedStep_ = k;
                 return plan_.tapAt[size_t(k)];
             }
         }
     }
+    surpriseNoticedAt_ = -1;
     bool tap = Decide(f, ring, since, plan_, work_);
     hasPlan_ = true;
     planHoop_ = hoop;

@@ -80,9 +80,15 @@ public:
     // Takes up a second chance when one is offered.
     bool acceptContinue = true;
     // 1 plays perfectly. Lower plays as a person does: it misjudges where
-    // the ball is by more the less clearly it is drawn, and its taps come a
-    // little late by a varying number of frames.
+    // the ball is by more the less clearly it is drawn, it notices a
+    // surprise (a rim knocking the ball off its course, the level's gravity,
+    // flap or speed changing at a hoop) only a reaction time later, and its
+    // taps come a little late by a varying number of frames.
     float skill = 1;
+    // A person's reaction time at skill 0.75, in seconds; it grows as the
+    // skill falls and is none at full skill.
+    static constexpr float REACTION_MIN = 0.15f, REACTION_MAX = 0.25f;
+    long ReactionFrames();
     void Seed(uint64_t seed) { random_ = uint32_t(seed * 2654435761u) | 1u; }
     // Forgets the run before: its plan, its misjudgement, a tap on its way.
     // A pooled hoop of the new run may be the very object of the old one.
@@ -108,6 +114,10 @@ public:
     // one): the best way through the ring, or, when none gets through yet,
     // the safe hover toward it.
     static bool Decide(const Flight& flight, const Ring& ring, long framesSinceTap, Plan& chosen, Workspace& work);
+    // Reads a hoop's ring through its kind's entry in the kinds table: the
+    // sizes from its ring geometry, the places from the hoop's parts, the
+    // slide from the kind. False when the hoop has no parts to read.
+    static bool ReadRing(const IHoop& hoop, Ring& ring);
     // The height the ball keeps while the hoop is still out of reach.
     static float HoverHeight(const Flight& flight, const Ring& ring);
 
@@ -118,6 +128,20 @@ private:
     // A person's play: the ball is seen with an error that grows as the
     // picture gets harder to read (hidden ball, pixels, a mirrored view).
     void Perceive(Flight& f, const IHoop* hoop);
+    // The rules of the flight as the player has taken them in: a change is
+    // noticed a reaction time after it happens.
+    struct Rules {
+        float gravity = 0, flapForce = 0, scrollSpeed = 0;
+        bool gravityCentered = false, flapCentered = false;
+        bool operator==(const Rules&) const = default;
+    };
+    void NoticeRules(Flight& f, long frame);
+    bool rulesSeen_ = false;
+    Rules seenRules_, comingRules_;
+    long rulesNoticedAt_ = -1;  // when the coming rules are taken in, or -1
+    // Until this frame the bot plays on as planned, not yet aware that the
+    // ball left the plan's course.
+    long surpriseNoticedAt_ = -1;
     uint32_t NextRandom();
     float Uniform() { return float(NextRandom() >> 8) / float(1u << 24); }
     uint32_t random_ = 0x2545F491u;

@@ -34,6 +34,8 @@ public:
     engine::GameObject* hoop = nullptr;
     engine::GameObject* net = nullptr;
     engine::GameObject* trigger = nullptr;
+    engine::GameObject* rims[2] = {nullptr, nullptr};
+    engine::GameObject* passArea = nullptr;
     engine::SpriteRenderer* front = nullptr;
     engine::SpriteRenderer* back = nullptr;
     engine::SpriteRenderer* netPicture = nullptr;  // shown and faded with the ring
@@ -52,6 +54,13 @@ public:
     IHoop* GetNext() const final { return next; }
     HoopKind::Id Kind() const final { return T::KIND; }
     engine::Vec3 GetPosition() const final { return this->transform().position(); }
+    Pose GetPose() const override {
+        Pose p;
+        for (int k = 0; k < 2; ++k) p.rims[k] = &rims[k]->transform();
+        p.passArea = &passArea->transform();
+        p.missArea = &trigger->transform();
+        return p;
+    }
 
     void Activate() final {
         SetAlpha(1);

@@ -9,8 +9,10 @@ const std::array<HoopKind, HoopKind::COUNT>& HoopKind::All() {
     //                                             next: static vertical lateral wtf
     static const std::array<HoopKind, COUNT> kinds{{
         {"static", [] () -> IHoop& { return StaticHoop::Get(); }, 6.5f, {7, 5, 6, 7}},
-        {"vertical", [] () -> IHoop& { return VerticalHoop::Get(); }, 4.5f, {6, 4, 5, 6}},
-        {"lateral", [] () -> IHoop& { return LateralHoop::Get(); }, 6.5f, {6, 4, 5, 6}},
+        {"vertical", [] () -> IHoop& { return VerticalHoop::Get(); }, 4.5f, {6, 4, 5, 6}, false,
+         HoopKind::Slide::SliderY},
+        {"lateral", [] () -> IHoop& { return LateralHoop::Get(); }, 6.5f, {6, 4, 5, 6}, false,
+         HoopKind::Slide::SliderX},
         {"wtf", [] () -> IHoop& { return WTFHoop::Get(); }, 0, {9, 9, 9, 9}, true},
     }};
     return kinds;

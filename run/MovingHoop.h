@@ -20,6 +20,15 @@ public:
         if ((factor > 0 && p > bound) || (factor <= 0 && p < -bound)) factor = -factor;
     }
 
+    IHoop::Pose GetPose() const override {
+        IHoop::Pose p = Hoop<T>::GetPose();
+        p.slider = &slider->transform();
+        p.parameter = GetMovingParameter();
+        p.factor = factor;
+        p.bound = bound;
+        return p;
+    }
+
     void SetFromAbstract(const AbstractHoop& abstractHoop) override {
         Hoop<T>::SetFromAbstract(abstractHoop);
         MoveTiltToSlider();

@@ -100,7 +100,7 @@ void BuildFinishLine() {
     area->SetTag("Success");
     auto& box = area->AddComponent<engine::BoxCollider2D>();
     box.isTrigger = true;
-    box.size = {1, layout::MISS_AREA_HEIGHT};
+    box.size = {1, layout::FINISH_AREA_HEIGHT};
     box.SetEnabled(false);
     for (float y : {5.0f, -5.0f}) {
         GameObject* banner = GameObject::Create("Line", o);

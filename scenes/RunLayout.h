@@ -4,10 +4,8 @@
 // and the tests that check what the ball can pass.
 namespace layout {
 constexpr float BALL_RADIUS = 0.5f;
-constexpr float RING_HALF_WIDTH = 1.3f;   // rim centres at ±this at net width 1
-constexpr float RIM_RADIUS = 0.13f;
-constexpr float PASS_AREA_HEIGHT = 0.3f;
-constexpr float MISS_AREA_HEIGHT = 80;
+// (A hoop's ring is its kind's, in run/HoopKinds.h.)
+constexpr float FINISH_AREA_HEIGHT = 80;  // the finish line's area stands across the whole view
 constexpr float GROUND_HEIGHT = 9;        // ground and ceiling boxes; the view's edge meets their inner face
 constexpr float GROUND_WIDTH = 60;
 constexpr float TILE = 16;                // background tile

@@ -26,7 +26,8 @@ using engine::SpriteRenderer;
 
 namespace {
 
-constexpr float HOOP_ART_WIDTH = 2 * layout::RING_HALF_WIDTH * 256.0f / 228.0f;  // ring spans 228 of 256 px
+// The pictures' ring spans 228 of their 256 pixels.
+float HoopArtWidth(const RingGeometry& ring) { return 2 * ring.rimHalfSpan * 256.0f / 228.0f; }
 
 GameObject* Child(GameObject& parent, const char* name, engine::Vec3 at = {}) {
     GameObject* o = GameObject::Create(name, &parent);
@@ -39,6 +40,8 @@ GameObject* Child(GameObject& parent, const char* name, engine::Vec3 at = {}) {
 // their height scale undone, so they widen with the net but keep their height.
 template <class T>
 void BuildHoop(GameObject& root, Hoop<T>& hoop, GameObject& ringParent) {
+    const RingGeometry& ring = HoopKind::Of(T::KIND).ring;
+    const float artWidth = HoopArtWidth(ring);
     hoop.hoop = Child(ringParent, "Hoop");
     hoop.net = Child(*hoop.hoop, "Net");
     hoop.net->transform().localScale = {1, 0.5f, 0.5f};
@@ -50,14 +53,14 @@ void BuildHoop(GameObject& root, Hoop<T>& hoop, GameObject& ringParent) {
     };
     // The three pictures share one ring: its centre sits 40 px below their tops.
     auto& back = static_cast<GameObject*>(part("Back"))->AddComponent<SpriteRenderer>(
-        art::SpriteOf("hoopBack", HOOP_ART_WIDTH, {0.5f, 1 - 40.0f / 80.0f}), layout::ORDER_RING_BACK);
+        art::SpriteOf("hoopBack", artWidth, {0.5f, 1 - 40.0f / 80.0f}), layout::ORDER_RING_BACK);
     auto& front = static_cast<GameObject*>(part("Front"))->AddComponent<SpriteRenderer>(
-        art::SpriteOf("hoopFront", HOOP_ART_WIDTH, {0.5f, 1 - 40.0f / 80.0f}), layout::ORDER_RING_FRONT);
+        art::SpriteOf("hoopFront", artWidth, {0.5f, 1 - 40.0f / 80.0f}), layout::ORDER_RING_FRONT);
     for (SpriteRenderer* half : {&back, &front}) {
         half->material = std::make_shared<engine::Material>("Dissolve");
         half->material->SetFloat("_DissolveRate", 0);
     }
-    engine::Sprite netSprite = art::SpriteOf("net", HOOP_ART_WIDTH, {0.5f, 1.0f});
+    engine::Sprite netSprite = art::SpriteOf("net", artWidth, {0.5f, 1.0f});
     netSprite.pivot.y = 1 - 40.0f / float(std::max(netSprite.rect.h, 1));
     hoop.netPicture =
         &static_cast<GameObject*>(part("NetPicture"))->AddComponent<SpriteRenderer>(netSprite, layout::ORDER_NET);
@@ -72,20 +75,23 @@ void BuildHoop(GameObject& root, Hoop<T>& hoop, GameObject& ringParent) {
         skin.tryable = true;
     }
 
-    for (float side : {-1.0f, 1.0f}) {
-        GameObject* rim = part(side < 0 ? "RimLeft" : "RimRight", {side * layout::RING_HALF_WIDTH, 0, 0});
+    for (int k = 0; k < 2; ++k) {
+        float side = k == 0 ? -1.0f : 1.0f;
+        GameObject* rim = part(k == 0 ? "RimLeft" : "RimRight", {side * ring.rimHalfSpan, 0, 0});
+        hoop.rims[k] = rim;
         rim->SetTag("Hoop");
         auto& c = rim->AddComponent<engine::CircleCollider2D>();
-        c.radius = layout::RIM_RADIUS;
+        c.radius = ring.rimRadius;
         c.bounciness = 0.35f;
         c.friction = 0.2f;
         hoop.colliders.push_back(&c);
     }
     GameObject* point = part("PassArea");
+    hoop.passArea = point;
     point->SetTag("Point");
     auto& pass = point->AddComponent<engine::BoxCollider2D>();
     pass.isTrigger = true;
-    pass.size = {2 * (layout::RING_HALF_WIDTH - layout::RIM_RADIUS), layout::PASS_AREA_HEIGHT};
+    pass.size = {ring.OpeningWidth(), ring.passAreaHeight};
     hoop.colliders.push_back(&pass);
 
     hoop.trigger = Child(root, "MissArea", {4, 0, 0});
@@ -93,7 +99,7 @@ void BuildHoop(GameObject& root, Hoop<T>& hoop, GameObject& ringParent) {
     GameObject* missObject = hoop.trigger;
     auto& miss = missObject->AddComponent<engine::BoxCollider2D>();
     miss.isTrigger = true;
-    miss.size = {0.4f, layout::MISS_AREA_HEIGHT};
+    miss.size = {ring.missAreaWidth, ring.missAreaHeight};
     hoop.colliders.push_back(&miss);
 
     GameObject* sparksObject = Child(*hoop.hoop, "Sparks");
@@ -103,7 +109,7 @@ void BuildHoop(GameObject& root, Hoop<T>& hoop, GameObject& ringParent) {
     sparks.duration = 0.5f;
     sparks.rateOverTime = 0;
     sparks.bursts = {{0, 24}};
-    sparks.shape = engine::EmissionShape::Circle(layout::RING_HALF_WIDTH);
+    sparks.shape = engine::EmissionShape::Circle(ring.rimHalfSpan);
     sparks.startLifetime = {0.35f, 0.7f};
     sparks.startSpeed = {2, 6};
     sparks.startSize = {0.15f, 0.35f};
@@ -116,7 +122,8 @@ void BuildHoop(GameObject& root, Hoop<T>& hoop, GameObject& ringParent) {
 }
 
 template <class T>
-void BuildMovingHoop(GameObject& root, MovingHoop<T>& hoop, float railAngle) {
+void BuildMovingHoop(GameObject& root, MovingHoop<T>& hoop) {
+    const float railAngle = HoopKind::Of(T::KIND).RailAngle();
     hoop.slider = Child(root, "Slider");
     GameObject* slider = hoop.slider;
     GameObject* rail = Child(*slider, "Rail");
@@ -160,11 +167,11 @@ void RegisterRunTemplates(engine::Runtime& runtime) {
     });
     runtime.RegisterTemplate("VerticalHoop", [](GameObject& root) {
         auto& h = root.AddComponent<VerticalHoop>();
-        BuildMovingHoop(root, h, 0);
+        BuildMovingHoop(root, h);
     });
     runtime.RegisterTemplate("LateralHoop", [](GameObject& root) {
         auto& h = root.AddComponent<LateralHoop>();
-        BuildMovingHoop(root, h, 90);
+        BuildMovingHoop(root, h);
     });
     runtime.RegisterTemplate("WTFHoop", [](GameObject& root) {
         auto& h = root.AddComponent<WTFHoop>();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -162,6 +163,38 @@ TEST(AutopilotTest, PlansMeetASlidingRing) {
     }
     engine::Vec2 end = chosen.position[size_t(chosen.length - 1)];
     EXPECT_LT(std::fabs(end.x - p), 1.3f) << "ring at " << p << ", ball at " << end.x;
+}
+
+}  // namespace
+
+namespace {
+
+// A person's reaction time: none at full skill, 150 to 250 ms at 0.75, and
+// twice that at 0.5; the same seed draws the same times.
+TEST(AutopilotTest, ReactionTimeGrowsAsTheSkillFalls) {
+    struct Case {
+        float skill;
+        long fewest, most;
+    } cases[] = {{1, 0, 0}, {0.75f, 9, 15}, {0.5f, 18, 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.skill);
+        Autopilot bot, twin;
+        bot.skill = twin.skill = c.skill;
+        bot.Seed(11);
+        twin.Seed(11);
+        long low = 1000, high = -1;
+        for (int k = 0; k < 200; ++k) {
+            long frames = bot.ReactionFrames();
+            EXPECT_EQ(frames, twin.ReactionFrames());
+            low = std::min(low, frames);
+            high = std::max(high, frames);
+        }
+        EXPECT_GE(low, c.fewest);
+        EXPECT_LE(high, c.most);
+        if (c.most > 0) {
+            EXPECT_GT(high, low) << "the time varies from one surprise to the next";
+        }
+    }
 }
 
 }  // namespace
