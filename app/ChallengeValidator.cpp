@@ -116,7 +116,8 @@ bool ChallengeValidator::Prepare() {
     int jobs = std::min(options_.jobs > 0 ? options_.jobs : UsableCores(), int(levels_.size()));
 #ifndef __EMSCRIPTEN__
     // (A browser has no processes: there the levels play one after another.)
-    if (!done_ && levels_.size() > 1) {
+    // A run cut short by --frames stays in this process, where its frames are counted.
+    if (!done_ && levels_.size() > 1 && !options_.frames) {
         PlayInChildren(jobs);
         done_ = true;
     }
