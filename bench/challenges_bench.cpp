@@ -82,23 +82,30 @@ void BM_ChallengeRunFrame(benchmark::State& state) {
     for (int f = 0; f < 60; ++f) game.session.Frame();
     std::vector<double> micros;
     micros.reserve(1 << 20);
-    uint64_t before = bench::Allocations();
-    int64_t frames = 0, playing = 0;
+    // Only frames inside the run count: one that ends it (the finish) may allocate.
+    auto inRun = [] { return App::GetState() == App::State::WaitForStart || App::GetState() == App::State::Playing; };
+    uint64_t allocations = 0;
+    int64_t frames = 0, playing = 0, steadyFrames = 0;
     // CHALLENGES_BENCH_TRAP=1: a breakpoint on AllocationInMeasuredFrame shows each allocation's caller.
     bench::SetAllocationTrap(std::getenv("CHALLENGES_BENCH_TRAP") != nullptr);
     for (auto _ : state) {
+        const bool wasInRun = inRun();
+        const uint64_t before = bench::Allocations();
         auto start = std::chrono::steady_clock::now();
         game.session.Frame();
         auto end = std::chrono::steady_clock::now();
+        if (wasInRun && inRun()) {
+            allocations += bench::Allocations() - before;
+            ++steadyFrames;
+        }
         if (micros.size() < micros.capacity()) micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         ++frames;
         playing += App::GetState() == App::State::Playing;
     }
     bench::SetAllocationTrap(false);
-    uint64_t allocations = bench::Allocations() - before;
     std::sort(micros.begin(), micros.end());
     auto at = [&](double q) { return micros.empty() ? 0.0 : micros[size_t(q * double(micros.size() - 1))]; };
-    state.counters["allocations/frame"] = frames ? double(allocations) / double(frames) : 0;
+    state.counters["allocations/frame"] = steadyFrames ? double(allocations) / double(steadyFrames) : 0;
     state.counters["p50 us"] = at(0.5);
     state.counters["p99 us"] = at(0.99);
     state.counters["share playing"] = frames ? double(playing) / double(frames) : 0;

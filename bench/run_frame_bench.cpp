@@ -1,7 +1,14 @@
 // Cost of one simulated frame of endless runs played by the autopilot, built
 // in-process as the headless program builds them, and the allocations made
-// per frame once the first run is over (the goal is none: hoops and effects
-// come from pools).
+// per frame once the first run is over.
+//
+// "steady allocs/frame" counts the frames in the middle of a run: the frame
+// that starts a run (the menu's PLAY), the one that ends it (the failure or
+// the finish) and the menu and game-over pages between runs are left out,
+// since loading pages, the analytics lines and the end-of-run records may
+// allocate. Every frame in between must not: hoops and effects come from
+// pools, texts are built in place, and the store keeps room for new keys.
+// Those other frames are counted apart ("other allocs/frame").
 //
 // Set RUN_FRAME_BENCH_TRAP=1 to call AllocationInMeasuredFrame() at every
 // allocation of the measured frames: a debugger's breakpoint there shows
@@ -31,16 +38,19 @@ struct AutopilotGame {
     long runs = 0;  // runs ended
     App::State last = App::State::Menu;
 
-    static Options HeadlessAutopilot(uint64_t seed) {
+    static Options HeadlessAutopilot(uint64_t seed, float skill, const char* language) {
         Options o;
         o.headless = true;
         o.autopilot = true;
+        o.skill = skill;
+        o.language = language;
         o.seed = seed;
         o.seedGiven = true;
         o.frames = 1L << 40;
         return o;
     }
-    explicit AutopilotGame(uint64_t seed) : session(HeadlessAutopilot(seed)) {
+    AutopilotGame(uint64_t seed, float skill, const char* language)
+        : session(HeadlessAutopilot(seed, skill, language)) {
         if (session.Start() != 0) throw std::runtime_error("the game did not start");
     }
 
@@ -53,8 +63,15 @@ struct AutopilotGame {
     static long Passes() { return Stats::i ? Stats::i->GetTotalHoopsPassed() : 0; }
 };
 
+bool InRun(App::State s) { return s == App::State::WaitForStart || s == App::State::Playing; }
+
+const char* const LANGUAGES[] = {"", "russian", "japanese"};
+
+// Arguments: the seed, the bot's skill in percent, the language (an index in LANGUAGES).
 void BM_AutopilotRunFrame(benchmark::State& state) {
-    AutopilotGame game(uint64_t(state.range(0)));
+    const char* language = LANGUAGES[state.range(2)];
+    AutopilotGame game(uint64_t(state.range(0)), float(state.range(1)) / 100.0f, language);
+    state.SetLabel(*language ? language : "default language");
     // Warm up through the first run, so every pool has been filled once.
     for (int f = 0; f < 200000 && game.runs < 1; ++f) game.Frame();
     for (int f = 0; f < 600; ++f) game.Frame();
@@ -63,29 +80,52 @@ void BM_AutopilotRunFrame(benchmark::State& state) {
     micros.reserve(1 << 20);
     const long passesBefore = AutopilotGame::Passes(), runsBefore = game.runs;
     const bool trap = std::getenv("RUN_FRAME_BENCH_TRAP") != nullptr;
-    uint64_t before = bench::Allocations();
-    int64_t frames = 0;
+    int64_t frames = 0, steadyFrames = 0;
+    uint64_t steadyAllocations = 0, otherAllocations = 0;
     bench::SetAllocationTrap(trap);
     for (auto _ : state) {
+        const App::State before = App::GetState();
+        const uint64_t allocationsBefore = bench::Allocations();
         auto start = std::chrono::steady_clock::now();
         game.Frame();
         auto end = std::chrono::steady_clock::now();
+        const uint64_t made = bench::Allocations() - allocationsBefore;
+        if (InRun(before) && InRun(App::GetState())) {
+            steadyAllocations += made;
+            ++steadyFrames;
+        } else {
+            otherAllocations += made;
+        }
         if (micros.size() < micros.capacity()) micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         ++frames;
     }
     bench::SetAllocationTrap(false);
-    uint64_t allocations = bench::Allocations() - before;
 
     std::sort(micros.begin(), micros.end());
     auto at = [&](double q) { return micros.empty() ? 0.0 : micros[size_t(q * double(micros.size() - 1))]; };
-    state.counters["allocs/frame"] = double(allocations) / double(std::max<int64_t>(frames, 1));
+    state.counters["steady allocs/frame"] = double(steadyAllocations) / double(std::max<int64_t>(steadyFrames, 1));
+    state.counters["steady frames"] = double(steadyFrames);
+    state.counters["other allocs/frame"] =
+        double(otherAllocations) / double(std::max<int64_t>(frames - steadyFrames, 1));
     state.counters["median_us"] = at(0.5);
     state.counters["p99_us"] = at(0.99);
     state.counters["max_us"] = at(1.0);
     state.counters["hoops"] = double(AutopilotGame::Passes() - passesBefore);
     state.counters["runs"] = double(game.runs - runsBefore);
 }
-// Long enough to cover several hoops, moving hoops and a run ending.
-BENCHMARK(BM_AutopilotRunFrame)->Arg(3)->Arg(11)->Iterations(30000)->Unit(benchmark::kMicrosecond);
+// Long enough to cover several hoops, moving hoops and a run ending. The bot
+// at full skill swishes every hoop: seed 11 is one long run with the fever
+// burning and the chain's number climbing past 200. At lower skill chains
+// break and start again and runs end and begin. The translated swish word of
+// the other languages is too long for a string's own small buffer.
+BENCHMARK(BM_AutopilotRunFrame)
+    ->ArgNames({"seed", "skill", "language"})
+    ->Args({3, 100, 0})
+    ->Args({11, 100, 0})
+    ->Args({5, 60, 0})
+    ->Args({7, 80, 1})
+    ->Args({2, 100, 2})
+    ->Iterations(30000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

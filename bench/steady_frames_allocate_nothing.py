@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
-"""Fails when a steady frame of the menu, a page or the interface allocates:
-runs the benchmarks (their allocation counter replaces operator new) and
-reads the allocations each one counted per frame.
+"""Fails when a steady frame of the menu, a page, the interface, a run or a
+challenge allocates: runs the benchmarks (their allocation counter replaces
+operator new) and reads the allocations each one counted per frame. In the
+run and challenge benchmarks a steady frame is one inside a run: the frame
+that starts a run, the one that ends it and the pages between runs are left
+out (loading a page and the end-of-run records may allocate).
 Arguments: the build's bench folder."""
 import json
 import os
@@ -13,6 +16,8 @@ CHECKS = [
     ("pages_bench", "BM_MenuFrame|BM_MenuSlideIn", "allocs/op"),
     ("skins_bench", "BM_SkinsPageFrame|BM_SelectBall", "allocs/op"),
     ("ui_bench", "BM_UiFrameWithButtons", "allocs/frame"),
+    ("run_frame_bench", "BM_AutopilotRunFrame", "steady allocs/frame"),
+    ("challenges_bench", "BM_ChallengeRunFrame", "allocations/frame"),
 ]
 env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
 failed = False

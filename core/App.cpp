@@ -103,8 +103,10 @@ void App::OnContinue() {
 
 void App::OnBackToMenu() {
     state = State::Menu;
-    // A quiet moment: fold the store's log into its file.
+    // A quiet moment: fold the store's log into its file, and make room for
+    // the keys the next run may write for the first time.
     engine::Store::Current().Checkpoint();
+    engine::Store::Current().KeepRoomForNewKeys();
 }
 
 void App::ApplyChallenge() {

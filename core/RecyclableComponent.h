@@ -20,13 +20,13 @@ public:
     static T& Get() {
         T* item = nullptr;
         if (pool->empty()) {
-            engine::GameObject* made = engine::Runtime::Current().Instantiate(TemplateName());
-            item = made->GetComponentInChildren<T>();
-            if (!item) throw std::logic_error("template \"" + TemplateName() + "\" has no " + TemplateName());
+            item = Make();
         } else {
             item = static_cast<T*>(pool->back());  // pooled only once fully built
         }
-        item->Disable();
+        // One made ahead and never used is handed out as a new one would be.
+        if (!item->unused_) item->Disable();
+        item->unused_ = false;
         item->Enable();
         return *item;
     }
@@ -37,6 +37,21 @@ public:
         if (std::find(pool->begin(), pool->end(), this) == pool->end()) pool->push_back(this);
         SetEnabled(false);
         OnDisabled();
+    }
+
+    // Makes instances until `count` have been made in all, and pools them:
+    // done while a run starts, so that the run itself never waits on (or
+    // allocates for) a new one.
+    // They wait at the front of the pool, so that instances given back are
+    // used first, as they would be without them.
+    static void Reserve(size_t count) {
+        while (*made < count) {
+            T* item = Make();
+            item->Disable();
+            item->unused_ = true;
+            std::erase(*pool, item);
+            pool->insert(pool->begin(), item);
+        }
     }
 
     // The pooled instances, as their base.
@@ -61,6 +76,13 @@ protected:
     EventMask HandledEvents() const override { return HandlersOf<T>(); }
 
 private:
+    static T* Make() {
+        engine::GameObject* object = engine::Runtime::Current().Instantiate(TemplateName());
+        T* item = object->GetComponentInChildren<T>();
+        if (!item) throw std::logic_error("template \"" + TemplateName() + "\" has no " + TemplateName());
+        ++*made;
+        return item;
+    }
     void Enable() {
         if (enabled()) Disable();
         std::erase(*pool, this);
@@ -69,4 +91,6 @@ private:
     }
     // Base pointers, so that no T is named before it is built or after it is gone.
     static inline engine::PerRun<std::vector<RecyclableComponent*>> pool;
+    static inline engine::PerRun<size_t> made{0};  // instances made from the template
+    bool unused_ = false;                           // made by Reserve, not handed out yet
 };

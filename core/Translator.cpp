@@ -40,6 +40,16 @@ uint32_t UpperCodePoint(uint32_t c) {
 std::string UpperCase(const std::string& text) {
     std::string out;
     out.reserve(text.size());
+    UpperCaseInto(text, out);
+    return out;
+}
+
+void UpperCaseInto(const std::string& text, std::string& out) {
+    if (&text == &out) {
+        out = UpperCase(std::string(text));
+        return;
+    }
+    out.clear();
     for (size_t i = 0; i < text.size();) {
         unsigned char b = static_cast<unsigned char>(text[i]);
         uint32_t cp;
@@ -53,7 +63,6 @@ std::string UpperCase(const std::string& text) {
         else AppendUtf8(out, UpperCodePoint(cp));
         i += len;
     }
-    return out;
 }
 
 void Translator::Load() {

@@ -32,3 +32,5 @@ private:
 std::string LowerCase(const std::string& text);
 // Upper-cases UTF-8 text, including accented Latin and Cyrillic letters.
 std::string UpperCase(const std::string& text);
+// The same into `out`, reusing its room.
+void UpperCaseInto(const std::string& text, std::string& out);

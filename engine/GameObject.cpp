@@ -139,30 +139,34 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
 }
 
 namespace {
-std::vector<std::string_view> SplitPath(std::string_view path) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t slash = path.find('/', start);
-        if (slash == std::string_view::npos) slash = path.size();
-        if (slash > start) parts.push_back(path.substr(start, slash - start));
-        start = slash + 1;
+// The names of a path ("A/B/C") one at a time, empty parts skipped; walked in
+// place so that finding an object allocates nothing.
+struct PathParts {
+    std::string_view rest;
+    bool Next(std::string_view& part) {
+        while (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
+        if (rest.empty()) return false;
+        size_t slash = std::min(rest.find('/'), rest.size());
+        part = rest.substr(0, slash);
+        rest.remove_prefix(slash);
+        return true;
     }
-    return parts;
-}
+};
 
 GameObject* FindImpl(std::string_view path, bool activeOnly) {
     bool rootOnly = !path.empty() && path.front() == '/';
-    auto parts = SplitPath(path);
-    if (parts.empty() || !Runtime::Exists()) return nullptr;
+    PathParts parts{path};
+    std::string_view first;
+    if (!parts.Next(first) || !Runtime::Exists()) return nullptr;
     for (auto& object : Runtime::Current().objects()) {
         GameObject* o = object.get();
-        if (o->destroyed() || o->name != parts[0]) continue;
+        if (o->destroyed() || o->name != first) continue;
         if (rootOnly && o->parent()) continue;
-        for (size_t i = 1; o && i < parts.size(); ++i) {
+        PathParts below = parts;
+        for (std::string_view part; o && below.Next(part);) {
             GameObject* next = nullptr;
             for (auto* child : o->children())
-                if (child->name == parts[i] && !child->destroyed()) { next = child; break; }
+                if (child->name == part && !child->destroyed()) { next = child; break; }
             o = next;
         }
         if (o && (!activeOnly || o->activeInHierarchy())) return o;
@@ -239,7 +243,8 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
 
 GameObject* GameObject::FindChild(std::string_view path) const {
     const GameObject* o = this;
-    for (auto part : SplitPath(path)) {
+    PathParts parts{path};
+    for (std::string_view part; parts.Next(part);) {
         const GameObject* next = nullptr;
         for (auto* child : o->children_)
             if (child->name == part && !child->destroyed_) { next = child; break; }

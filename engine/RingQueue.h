@@ -26,6 +26,7 @@ public:
     bool empty() const { return size_ == 0; }
     void clear() { head_ = size_ = 0; }
     void reserve(size_t capacity) { Reserve(capacity); }
+    size_t capacity() const { return slots_.size(); }
 
     T& operator[](size_t i) { return slots_[Slot(i)]; }
     const T& operator[](size_t i) const { return slots_[Slot(i)]; }
@@ -85,7 +86,7 @@ private:
     size_t Slot(size_t i) const { return (head_ + i) % slots_.size(); }
     void Reserve(size_t needed) {
         if (needed <= slots_.size()) return;
-        std::vector<T> grown(std::max<size_t>(8, slots_.size() * 2));
+        std::vector<T> grown(std::max({needed, size_t(8), slots_.size() * 2}));
         for (size_t i = 0; i < size_; ++i) grown[i] = slots_[Slot(i)];
         slots_.swap(grown);
         head_ = 0;

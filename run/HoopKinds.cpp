@@ -24,6 +24,13 @@ const HoopKind* HoopKind::Find(std::string_view name) {
     return nullptr;
 }
 
+void HoopKind::ReserveEach(size_t count) {
+    StaticHoop::Reserve(count);
+    VerticalHoop::Reserve(count);
+    LateralHoop::Reserve(count);
+    WTFHoop::Reserve(count);
+}
+
 float IHoop::GetNextMaxHeight(const IHoop* next) const {
     const HoopKind& kind = HoopKind::Of(Kind());
     float cap = kind.nextCap[next ? next->Kind() : HoopKind::Static];

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 class IHoop;
@@ -48,4 +49,6 @@ struct HoopKind {
     static const HoopKind& Of(Id id) { return All()[id]; }
     // The kind a level file names, or null when it names none.
     static const HoopKind* Find(std::string_view name);
+    // Fills every kind's pool up to `count` instances.
+    static void ReserveEach(size_t count);
 };

@@ -24,7 +24,9 @@ void HoopSpawner::OnNewGame(Challenge* challenge) {
         h->Disable();
     }
     latestHoop = nullptr;
+    passedInList = 0;
     hoops.reserve(RUN_HOOPS_RESERVED);
+    if (!currentChallenge) HoopKind::ReserveEach(HOOPS_OF_A_KIND_AT_ONCE);
     SpawnStartHoops();
 }
 
@@ -77,6 +79,12 @@ void HoopSpawner::ChainHoop(IHoop* hoop) {
     ++hoopsSpawned;
     if (latestHoop) latestHoop->SetNext(hoop);
     latestHoop = hoop;
+    // A run longer than the room made for it forgets its oldest passed hoop
+    // (long since recycled) rather than growing the list in the middle of play.
+    if (hoops.size() == hoops.capacity() && passedInList > 0) {
+        hoops.pop_front();
+        --passedInList;
+    }
     hoops.push_back(hoop);
 }
 
@@ -84,6 +92,7 @@ void HoopSpawner::OnPassHoop(int32_t swish) {
     if (!currentHoop) return;
     currentHoop->Pass(swish);
     currentHoop = currentHoop->GetNext();
+    ++passedInList;
 }
 
 void HoopSpawner::SpawnChallengeHoops() {

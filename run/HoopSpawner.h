@@ -30,10 +30,15 @@ private:
     void ChainHoop(IHoop* hoop);
     void SpawnChallengeHoops();
 
-    // Every hoop of the run; room for a long run is made at its start, so
-    // spawning a hoop allocates nothing.
+    // The hoops of the run; room for a long run is made at its start, so
+    // spawning a hoop allocates nothing. Past that room the oldest passed
+    // hoops make way.
     static constexpr size_t RUN_HOOPS_RESERVED = 4096;
     engine::RingQueue<IHoop*> hoops;
+    size_t passedInList = 0;  // hoops at the front of the list already passed
+    // Hoops of one kind an endless run can show at once (ahead, in view and
+    // fading out behind), made when a run starts.
+    static constexpr size_t HOOPS_OF_A_KIND_AT_ONCE = 6;
     IHoop* currentHoop = nullptr;
     IHoop* latestHoop = nullptr;
     int hoopsSpawned = 0;

@@ -57,7 +57,7 @@ void Skin::TakeEntryWidgets() {
 void Skin::OnCreate() {
     TakeEntryWidgets();
     Multiton<Skin>::OnCreate();
-    int stored = Data::LoadInt(StateKey(Name()), -1);
+    int stored = Data::LoadInt(StoredStateKey(), -1);
     if (stored == -1)
         SetState(defaultState);
     else
@@ -69,8 +69,13 @@ const std::string& Skin::GetDescription() const {
     return description;
 }
 
+const std::string& Skin::StoredStateKey() {
+    if (stateKey.empty()) stateKey = StateKey(Name());
+    return stateKey;
+}
+
 void Skin::SetState(State state) {
-    Data::SaveInt(StateKey(Name()), int(state));
+    Data::SaveInt(StoredStateKey(), int(state));
     OnStateChanged(state);
 }
 

@@ -52,6 +52,8 @@ public:
     static int GetUnlockedSkinAmount();
     static int GetUnlockedMysterySkinAmount();
     static std::string StateKey(const std::string& name) { return name + " state"; }
+    // This skin's own, made once: an unlock in the middle of a run allocates nothing.
+    const std::string& StoredStateKey();
 
     State GetState() const { return currentState; }
     // Unlocked, New or Selected.
@@ -89,6 +91,7 @@ private:
 
     State currentState = State::Locked;
     float pressTime = -1;
+    std::string stateKey;  // see StoredStateKey
 
     static std::map<SkinType, Skin*>& selected();
 };

@@ -1,6 +1,7 @@
 #include "ui/GamePage.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "challenges/FinishLine.h"
 #include "core/Challenge.h"
@@ -64,7 +65,7 @@ void GamePage::TryBackToMenu() { Neuron::BackToMenu(); }
 
 void GamePage::PlayEventText(const std::string& text, engine::Color color) {
     if (!eventText || *DebugPage::dontShowSwish) return;
-    eventText->text = UpperCase(text);
+    UpperCaseInto(text, eventText->text);
     eventText->color = color;
     if (eventTextAnimation) {
         eventTextAnimation->Stop();
@@ -92,6 +93,10 @@ void GamePage::OnNewGame(Challenge* challenge) {
     PlaySound(whistleSound);
     ShowPauseButton(false);
     pressHandledFrame = engine::Time::frameCount();
+    swishWord = Translator::Translate("swish!");
+    announcement.reserve(swishWord.size() + 16);
+    // Capitals can take more bytes than the letters they replace.
+    if (eventText) eventText->text.reserve(2 * announcement.capacity());
     Show();
 }
 
@@ -109,31 +114,30 @@ void GamePage::OnContinue() {
     ShowPauseButton(true);
 }
 
+void GamePage::AnnounceSwish(int32_t swish, bool withX, engine::Color color) {
+    char number[12];
+    char* end = std::to_chars(number, number + sizeof number, swish).ptr;
+    if (swishWord.empty()) swishWord = Translator::Translate("swish!");
+    announcement.assign(swishWord);
+    announcement += withX ? "\nx" : "\n";
+    announcement.append(number, end);
+    PlayEventText(announcement, color);
+}
+
 void GamePage::OnPassHoop(int32_t swish) {
     if (swish < 2) return;
-    std::string swishText = Translator::Translate("swish!");
     if (*DebugPage::isBlackAndYellow) {
         // The design's own colours, and no "x" before a long chain's number.
         static constexpr engine::Color BLACK{0, 0, 0, 1}, GREEN{0, 1, 0.44f, 1}, PURPLE{0.67f, 0.08f, 1, 1};
         int level = std::min(swish, 4) - 2;
-        if (swish == 2) PlayEventText(swishText + "\nx2", BLACK);
-        else if (swish == 3) PlayEventText(swishText + "\nx3", GREEN);
-        else PlayEventText(swishText + "\n" + std::to_string(swish), PURPLE);
+        AnnounceSwish(swish, swish < 4, swish == 2 ? BLACK : swish == 3 ? GREEN : PURPLE);
         if (level == 2) PlaySound(additionalSwishSound);
         PlaySound(swishSounds[size_t(level)]);
         return;
     }
-    if (swish == 2) {
-        PlayEventText(swishText + "\nx2", xXColors[0]);
-        PlaySound(swishSounds[0]);
-    } else if (swish == 3) {
-        PlayEventText(swishText + "\nx3", xXColors[1]);
-        PlaySound(swishSounds[1]);
-    } else {
-        PlayEventText(swishText + "\nx" + std::to_string(swish), xXColors[2]);
-        PlaySound(additionalSwishSound);
-        PlaySound(swishSounds[2]);
-    }
+    AnnounceSwish(swish, true, xXColors[size_t(std::min(swish, 4) - 2)]);
+    if (swish >= 4) PlaySound(additionalSwishSound);
+    PlaySound(swishSounds[size_t(std::min(swish, 4) - 2)]);
 }
 
 void GamePage::OnGameOver(GameOverType type) {

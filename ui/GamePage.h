@@ -56,6 +56,9 @@ protected:
 private:
     bool PressedThisFrame() const;
     void ShowPauseButton(bool shown);
+    // "swish!" in the player's language, then a line with the chain ("x3",
+    // or the bare number in the design's own colours).
+    void AnnounceSwish(int32_t swish, bool withX, engine::Color color);
 
     engine::AudioSource* whistleSound = nullptr;
     engine::UiGroup* pauseButtonGroup = nullptr;
@@ -67,4 +70,8 @@ private:
     // The frame whose press started the run or resumed it: that press has
     // done its work and is not a flap as well.
     uint64_t pressHandledFrame = 0;
+    // Translated at the start of a run and built in place, so that an
+    // announcement in the middle of a run allocates nothing.
+    std::string swishWord;
+    std::string announcement;
 };

@@ -26,6 +26,13 @@ class PhysicsWorld;
 // after the next step like any other.
 class Collider2D : public Component {
 public:
+    // Room for the pieces of a usual shape, so that a pooled collider first
+    // joining the simulation in the middle of play allocates nothing.
+    Collider2D() {
+        fixtures_.reserve(4);
+        builtShapes_.reserve(4);
+    }
+
     bool isTrigger = false;
     float friction = 0.4f;
     float bounciness = 0.0f;   // 0 = no bounce, 1 = keeps all its speed

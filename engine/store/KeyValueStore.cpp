@@ -23,6 +23,25 @@ bool SameValue(const StoredValue& a, const StoredValue& b) {
 }
 }  // namespace
 
+KeyValueStore::KeyValueStore() {
+    // Lists that grow with the keys changed between two write-outs.
+    dirty_.reserve(256);
+    batch_.reserve(256);
+    KeepRoomForNewKeys();
+}
+
+void KeyValueStore::KeepRoomForNewKeys() {
+    if (spare_.size() >= SPARE_KEYS) return;
+    spare_.reserve(SPARE_KEYS);
+    Map maker;
+    while (spare_.size() < SPARE_KEYS) {
+        std::string key;
+        key.reserve(SPARE_KEY_CHARS);
+        maker.emplace(std::move(key), Slot{0});
+        spare_.push_back(maker.extract(maker.begin()));
+    }
+}
+
 const StoredValue* KeyValueStore::Find(std::string_view key) const {
     auto it = entries_.find(key);
     if (it == entries_.end() || !it->second.present) return nullptr;
@@ -70,7 +89,15 @@ void KeyValueStore::MarkDirty(Map::iterator it) {
 void KeyValueStore::Set(std::string_view key, StoredValue&& value) {
     auto it = entries_.find(key);
     if (it == entries_.end()) {
-        it = entries_.emplace(std::string(key), Slot{std::move(value)}).first;
+        if (!spare_.empty() && key.size() <= spare_.back().key().capacity()) {
+            Map::node_type node = std::move(spare_.back());
+            spare_.pop_back();
+            node.key().assign(key);
+            node.mapped() = Slot{std::move(value)};
+            it = entries_.insert(std::move(node)).position;
+        } else {
+            it = entries_.emplace(std::string(key), Slot{std::move(value)}).first;
+        }
     } else {
         Slot& slot = it->second;
         // Writing back what is already there changes nothing on disk.

@@ -73,8 +73,16 @@ public:
     // Every key, in order; for debugging.
     std::vector<std::string> Keys() const;
 
+    // Makes room, at a quiet moment, for keys written for the first time
+    // later on: up to SPARE_KEYS of them, each up to SPARE_KEY_CHARS bytes
+    // long, then cost no allocation when they are set (a record key first
+    // reached in the middle of a run). Done at construction too.
+    static constexpr size_t SPARE_KEYS = 32, SPARE_KEY_CHARS = 64;
+    void KeepRoomForNewKeys();
+    size_t spareKeys() const { return spare_.size(); }
+
 protected:
-    KeyValueStore() = default;
+    KeyValueStore();
 
     // One key to write (value set) or remove (value null). `raiseOnly`: a
     // number the backend must not lower (see KeepRaising).
@@ -107,6 +115,7 @@ private:
     const StoredValue* Find(std::string_view key) const;
 
     Map entries_;
+    std::vector<Map::node_type> spare_;  // empty entries ready for new keys
     std::vector<Map::iterator> dirty_;
     std::vector<Change> batch_;  // reused so a steady write-out does not allocate
     std::set<std::string, std::less<>> raiseOnly_;

@@ -36,3 +36,17 @@ TEST(RingQueue, BehavesAsADequeAtBothEnds) {
 }
 
 }  // namespace
+
+// Room made up front is room for that many items: none of them regrows the ring.
+TEST(RingQueue, ReserveMakesRoomForThatManyItems) {
+    for (size_t wanted : {size_t(1), size_t(9), size_t(100), size_t(4096)}) {
+        RingQueue<int> ring;
+        ring.push_back(0);
+        ring.reserve(wanted);
+        const size_t room = ring.capacity();
+        EXPECT_GE(room, wanted);
+        for (size_t k = 1; k < wanted; ++k) ring.push_back(int(k));
+        EXPECT_EQ(ring.capacity(), room) << wanted << " items";
+        EXPECT_EQ(ring.back(), int(wanted - 1));
+    }
+}

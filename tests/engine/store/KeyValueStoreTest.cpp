@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
@@ -150,6 +152,36 @@ TEST_P(KeyValueStoreTest, OnlyRealChangesCostAWriteOut) {
 }
 
 // ---- what a write-out hands to the backend ----
+
+// New keys take the entries kept ready for them, until those run out, and
+// keys too long for one take a fresh entry: every one reads back, in order,
+// and is written out, and room is made again afterwards.
+TEST(KeyValueStoreNewKeysTest, KeysWrittenForTheFirstTimeReadBackAndAreWrittenOut) {
+    RecordingStore store;
+    ASSERT_EQ(store.spareKeys(), KeyValueStore::SPARE_KEYS);
+    const std::string longKey(KeyValueStore::SPARE_KEY_CHARS + 10, 'k');
+    std::map<std::string, int> expected;
+    for (size_t n = 0; n < KeyValueStore::SPARE_KEYS + 8; ++n) {
+        std::string key = (n == 3 ? longKey : "") + "Key " + std::to_string(n);
+        store.SetInt(key, int(n) * 7);
+        expected[key] = int(n) * 7;
+    }
+    store.SetString("Name", "a name long enough to live outside any small buffer");
+    EXPECT_EQ(store.spareKeys(), 0u);
+    for (auto& [key, value] : expected) EXPECT_EQ(store.GetInt(key), value) << key;
+    EXPECT_EQ(store.GetString("Name"), "a name long enough to live outside any small buffer");
+    std::vector<std::string> keys = store.Keys();
+    EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+    EXPECT_EQ(keys.size(), expected.size() + 1);
+    ASSERT_TRUE(store.WriteOut());
+    EXPECT_EQ(store.batches.at(0).changes.size(), expected.size() + 1);
+    EXPECT_EQ(store.batches.at(0).changes.at(longKey + "Key 3"), StoredValue(21));
+    store.KeepRoomForNewKeys();
+    EXPECT_EQ(store.spareKeys(), KeyValueStore::SPARE_KEYS);
+    store.SetInt("Key 0", 1);  // an existing key takes no new entry
+    EXPECT_EQ(store.spareKeys(), KeyValueStore::SPARE_KEYS);
+}
+
 
 TEST(KeyValueStoreWriteOutTest, HandsOverOnlyWhatChangedSinceTheLastOne) {
     RecordingStore store;
