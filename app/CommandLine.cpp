@@ -36,8 +36,10 @@ usage: skyloop [options]
   --script FILE        play the inputs of FILE, one a line in frame order from frame 1:
                        "FRAME tap", "FRAME click PATH" (a widget's object path),
                        "FRAME key Escape|Space", "FRAME video finish|abort",
-                       "FRAME type TEXT" (into the text field a click focused); # starts
-                       a comment (examples/ has some)
+                       "FRAME type TEXT" (into the text field a click focused),
+                       "FRAME drag PATH DX DY" (a finger dragged from the widget's
+                       centre by DX, DY pixels: scrolls a list); # starts a comment
+                       (examples/ has some)
   --autopilot          let the game play itself, in a window or headless: it presses
                        PLAY, flaps the ball through the hoops and, after a failure,
                        watches the video for the second chance, then plays again; in a

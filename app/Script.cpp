@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -66,7 +67,7 @@ Script Script::Parse(const std::string& text, const std::string& source, long la
         if (!s.lines_.empty() && entry.frame < s.lines_.back().frame)
             fail("frame " + std::to_string(entry.frame) + " comes after frame " +
                  std::to_string(s.lines_.back().frame) + "; lines go in frame order");
-        if (!(words >> verb)) fail("a frame needs an input (tap, click, key, type or video)");
+        if (!(words >> verb)) fail("a frame needs an input (tap, click, drag, key, type or video)");
         std::string rest;
         std::getline(words >> std::ws, rest);
         while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\r' || rest.back() == '\t')) rest.pop_back();
@@ -76,6 +77,25 @@ Script Script::Parse(const std::string& text, const std::string& source, long la
         } else if (verb == "click") {
             entry.kind = ScriptLine::Kind::Click;
             if (rest.empty()) fail("click needs an object path");
+        } else if (verb == "drag") {
+            entry.kind = ScriptLine::Kind::Drag;
+            // The path, then the way across and down: the last two words.
+            std::istringstream tail(rest);
+            std::vector<std::string> parts;
+            for (std::string part; tail >> part;) parts.push_back(part);
+            auto number = [&](const std::string& text, float& out) {
+                char* end = nullptr;
+                errno = 0;
+                out = std::strtof(text.c_str(), &end);
+                return !text.empty() && *end == '\0' && errno != ERANGE && std::isfinite(out) &&
+                       std::fabs(out) <= 100000;
+            };
+            if (parts.size() < 3 || !number(parts[parts.size() - 2], entry.dx) || !number(parts.back(), entry.dy))
+                fail("drag needs an object path and the way in pixels across and down (drag PATH DX DY)");
+            for (int word = 0; word < 2; ++word) {  // what is left is the path
+                rest.erase(rest.find_last_of(" \t") + 1);
+                rest.erase(rest.find_last_not_of(" \t") + 1);
+            }
         } else if (verb == "key") {
             entry.kind = ScriptLine::Kind::Key;
             const auto& names = KeyNames();

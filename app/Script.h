@@ -6,12 +6,16 @@
 // Frame-stamped inputs for headless runs, one per line, in frame order:
 //   FRAME tap | FRAME click PATH | FRAME key NAME | FRAME video finish|abort
 //   | FRAME type TEXT (typed into the focused text field, then Enter)
+//   | FRAME drag PATH DX DY (a finger put down on the widget's centre and
+//     lifted DX, DY window pixels away, y down, within the frame: it scrolls
+//     a list without a glide)
 // "#" starts a comment; blank lines are ignored. The first frame is 1.
 struct ScriptLine {
-    enum class Kind { Tap, Click, Key, Video, Type };
+    enum class Kind { Tap, Click, Key, Video, Type, Drag };
     long frame = 0;
     Kind kind = Kind::Tap;
     std::string argument;  // the object path, key name, "finish"/"abort", or the text typed
+    float dx = 0, dy = 0;  // a drag's way, window pixels
     int lineNumber = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/Input.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/UiEventSystem.h"
+#include "engine/ui/UiRect.h"
 #include "publisher/Calyx.h"
 
 void FeedScriptLine(const ScriptLine& line, const std::string& source) {
@@ -21,6 +22,18 @@ void FeedScriptLine(const ScriptLine& line, const std::string& source) {
             if (!widget || !widget->activeInHierarchy() || !engine::UiEventSystem::ClickAt(*widget))
                 throw ScriptError(source + ": line " + std::to_string(line.lineNumber) + ": no widget " +
                                   Excerpt(line.argument) + " to click at frame " + std::to_string(line.frame));
+            break;
+        }
+        case ScriptLine::Kind::Drag: {
+            engine::GameObject* widget = engine::GameObject::Find(line.argument);
+            auto* rect = widget ? widget->GetComponent<engine::UiRect>() : nullptr;
+            if (!rect || !widget->activeInHierarchy())
+                throw ScriptError(source + ": line " + std::to_string(line.lineNumber) + ": no widget " +
+                                  Excerpt(line.argument) + " to drag at frame " + std::to_string(line.frame));
+            engine::Vec2 from = rect->ScreenCenter(), to = from + engine::Vec2{line.dx, line.dy};
+            engine::Input::QueuePointer(engine::PointerAction::Down, from);
+            engine::Input::QueuePointer(engine::PointerAction::Move, to);
+            engine::Input::QueuePointer(engine::PointerAction::Up, to);
             break;
         }
         case ScriptLine::Kind::Type:

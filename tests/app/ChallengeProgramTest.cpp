@@ -31,6 +31,26 @@ TEST(ChallengeProgramTest, AStartedLevelIsPlayedByTheBotAndWonAtTheFinishLine) {
     }
 }
 
+TEST(ChallengeProgramTest, AScriptScrollsTheListAndStartsALevelThatWasBelowItsWindow) {
+    // Level 38 lies just under the list's window until a finger drags the
+    // list up: a click on it before opens nothing (else its page would catch
+    // the drags and its START would begin level 38 all the same, so the
+    // first click is on 36, the level beside it).
+    std::string path = ::testing::TempDir() + "skyloop-scroll-" + std::to_string(getpid()) + ".txt";
+    std::ofstream(path) << "10 click MenuPage/MainMenuPage/Challenges\n"
+                           "20 click MenuPage/ChallengesPage/Holder/Levels/36\n"
+                           "40 drag MenuPage/ChallengesPage/Holder 0 -250\n"
+                           "41 drag MenuPage/ChallengesPage/Holder 0 -250\n"
+                           "50 click MenuPage/ChallengesPage/Holder/Levels/38\n"
+                           "60 click MenuPage/ChallengeDescriptionPage/Panel/Play\n";
+    Outcome r = Skyloop("--script " + path + " --events --frames 70");
+    EXPECT_EQ(r.status, 0) << r.out;
+    size_t started = r.out.find(R"("event":"NewGame")");
+    ASSERT_NE(started, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(R"("event":"NewGame","arg":"Challenge 38")"), started) << r.out;
+    std::filesystem::remove(path);
+}
+
 TEST(ChallengeProgramTest, AFailedLevelIsRetriedFromItsDescriptionPage) {
     // A ring above the ceiling cannot be passed: after the failure the menu
     // comes back with the description page, and the bot presses RETRY.
