@@ -190,15 +190,27 @@ void GameObject::Destroy(GameObject* object) {
 }
 
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+    if (!activeKnown_) {
+        activeInHierarchy_ = active_ && (!parent_ || parent_->activeInHierarchy());
+        activeKnown_ = true;
+    }
+    return activeInHierarchy_;
+}
+
+// An object whose answer is forgotten has its whole subtree forgotten too
+// (an answer below is only ever worked out from the ones above), so the walk
+// stops there.
+void GameObject::ForgetActiveInHierarchy() {
+    if (!activeKnown_) return;
+    activeKnown_ = false;
+    for (GameObject* child : children_) child->ForgetActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
     if (active_ == active) return;
     bool was = activeInHierarchy();
     active_ = active;
+    ForgetActiveInHierarchy();
     RefreshActive(was);
 }
 
@@ -234,6 +246,8 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    ForgetActiveInHierarchy();
+    ++shapeVersion_;
     if (keepWorldPosition) {
         transform_.SetPosition(world);
         transform_.SetRotationZ(worldRotation);
@@ -269,6 +283,7 @@ bool GameObject::persistent() const {
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
+    ++shapeVersion_;
     Component* raw = component.get();
     components_.push_back(std::move(component));
     raw->OnAttach();

@@ -96,6 +96,8 @@ public:
     void SetTag(std::string tag) { tag_ = std::move(tag); }
 
     bool activeSelf() const { return active_; }
+    // Kept from the last call until this object or one above it is switched
+    // on or off or changes parent.
     bool activeInHierarchy() const;
     void SetActive(bool active);
 
@@ -147,16 +149,25 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // Changes whenever any object changes parent, gains a component or is
+    // destroyed: a lookup up or down the hierarchy (the interface groups
+    // above a control) may keep its answer until it does.
+    static uint64_t shapeVersion() { return shapeVersion_; }
+
 private:
     friend class Runtime;
     void Attach(std::unique_ptr<Component> component);
     void RefreshActive(bool wasActive);
+    void ForgetActiveInHierarchy();
+    static inline uint64_t shapeVersion_ = 0;
 
     Transform transform_;
     std::string tag_ = "Untagged";
     bool active_ = true;
     bool destroyed_ = false;
     bool persistent_ = false;
+    mutable bool activeKnown_ = false;  // activeInHierarchy_ holds the answer
+    mutable bool activeInHierarchy_ = true;
     int scene_ = -1;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

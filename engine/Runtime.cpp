@@ -254,6 +254,7 @@ void Runtime::DestroyAtEndOfFrame(GameObject* object) {
 }
 
 void Runtime::DestroyTree(GameObject* object) {
+    ++GameObject::shapeVersion_;
     while (!object->children_.empty()) DestroyTree(object->children_.back());
     for (auto& cp : object->components_) {
         Component* c = cp.get();
@@ -272,6 +273,7 @@ void Runtime::DestroyTree(GameObject* object) {
         auto& siblings = object->parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
         object->parent_ = nullptr;
+        object->ForgetActiveInHierarchy();
     }
     std::erase(toDestroy_, object);
     auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& o) { return o.get() == object; });

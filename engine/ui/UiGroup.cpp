@@ -1,5 +1,7 @@
 #include "engine/ui/UiGroup.h"
 
+#include <algorithm>
+
 #include "engine/GameObject.h"
 
 namespace engine {
@@ -23,6 +25,31 @@ UiGroupState UiGroup::StateOf(const GameObject& object) {
         auto* g = dynamic_cast<const UiGroup*>(c.get());
         if (g && g->enabled()) state = state.Inside(*g);
     }
+    return state;
+}
+
+UiGroupState UiGroupsAbove::StateOf(const GameObject& object) {
+    if (version_ != GameObject::shapeVersion() || object_ != &object) {
+        version_ = GameObject::shapeVersion();
+        object_ = &object;
+        count_ = 0;
+        tooMany_ = false;
+        // Innermost first while walking up, turned round afterwards.
+        for (const GameObject* o = &object; o && !tooMany_; o = o->parent()) {
+            const auto& components = o->components();
+            for (auto c = components.rbegin(); c != components.rend(); ++c) {
+                auto* g = dynamic_cast<const UiGroup*>(c->get());
+                if (!g) continue;
+                if (count_ == MAX_KEPT) { tooMany_ = true; break; }
+                groups_[count_++] = g;
+            }
+        }
+        std::reverse(groups_.begin(), groups_.begin() + long(count_));
+    }
+    if (tooMany_) return UiGroup::StateOf(object);
+    UiGroupState state;
+    for (size_t k = 0; k < count_; ++k)
+        if (groups_[k]->enabled()) state = state.Inside(*groups_[k]);
     return state;
 }
 

@@ -1,4 +1,7 @@
 #pragma once
+#include <array>
+#include <cstdint>
+
 #include "engine/Component.h"
 
 namespace engine {
@@ -36,6 +39,22 @@ public:
 
     // The combined state of every group at or above `object`.
     static UiGroupState StateOf(const GameObject& object);
+};
+
+// The groups at or above one object, found once and kept until an object
+// anywhere changes parent, gains a component or is destroyed; their settings
+// are read afresh at every call. For a control asking every frame.
+class UiGroupsAbove {
+public:
+    UiGroupState StateOf(const GameObject& object);
+
+private:
+    static constexpr size_t MAX_KEPT = 8;  // deeper nestings are walked each time
+    uint64_t version_ = ~uint64_t(0);
+    const GameObject* object_ = nullptr;
+    std::array<const UiGroup*, MAX_KEPT> groups_{};  // outermost first
+    size_t count_ = 0;
+    bool tooMany_ = false;
 };
 
 }  // namespace engine

@@ -7,11 +7,16 @@
 namespace engine {
 
 bool UiSelectable::IsInteractable() const {
-    return interactable && isActiveAndEnabled() && UiGroup::StateOf(gameObject()).interactable;
+    return interactable && isActiveAndEnabled() && groupsAbove_.StateOf(gameObject()).interactable;
 }
 
 UiGraphic* UiSelectable::Target() const {
-    return targetGraphic ? targetGraphic : gameObject().GetComponent<UiGraphic>();
+    if (targetGraphic) return targetGraphic;
+    if (targetVersion_ != GameObject::shapeVersion()) {
+        target_ = gameObject().GetComponent<UiGraphic>();
+        targetVersion_ = GameObject::shapeVersion();
+    }
+    return target_;
 }
 
 void UiSelectable::RefreshTint() {

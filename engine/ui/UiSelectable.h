@@ -2,6 +2,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/ui/PointerHandler.h"
+#include "engine/ui/UiGroup.h"
 
 namespace engine {
 
@@ -39,6 +40,10 @@ protected:
 
 private:
     bool pressed_ = false;
+    // Asked every frame by the tint: kept while the hierarchy keeps its shape.
+    mutable UiGroupsAbove groupsAbove_;
+    mutable uint64_t targetVersion_ = ~uint64_t(0);
+    mutable UiGraphic* target_ = nullptr;
 };
 
 }  // namespace engine
