@@ -69,7 +69,9 @@ struct GlRenderer::Impl {
     GraphicsSurface& surface;
     std::map<std::string, std::unique_ptr<GlProgram>, std::less<>> programs;
     GlTextureCache textures;
-    GlRenderTarget targets[2];  // where a filtered picture is built; only while a filter is on
+    // Where a filtered picture is built, only while a filter is on: at the
+    // frame's size, and at one pixel a cell for a pixelated one.
+    GlRenderTarget targets[2], cells[2];
     int frameWidth = 0, frameHeight = 0;  // of the last frame, 0 before the first
     bool shown = false;                   // the last frame went to the window and left its back buffer
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -146,15 +148,48 @@ struct GlRenderer::Impl {
         glBindTexture(GL_TEXTURE_2D, textures.Get(id));
     }
 
-    // Clipped overlay quads are cut by the scissor; `targetHeight` turns their
-    // top-down pixel rectangles into GL's bottom-up ones.
-    static void SetScissor(const Quad& q, int targetHeight) {
-        if (!q.clipped) {
+    // Where the frame's layers are drawn before the filters run: a target of
+    // width x height pixels, each standing for a cell of `cell` frame pixels
+    // (1 when the picture is drawn at the frame's own size).
+    struct Canvas {
+        int width, height;
+        float cell;
+        int frameHeight;  // of the frame the canvas stands for, in its pixels
+        // Turns a layer's clip space, spread over a frame viewport (GL pixels
+        // from the bottom-left), into the canvas's clip space.
+        Mat4 Over(float x, float y, float w, float h) const {
+            Mat4 m = Mat4::Identity();
+            float cw = cell * float(width), ch = cell * float(height);
+            m.at(0, 0) = w / cw;
+            m.at(1, 1) = h / ch;
+            m.at(0, 3) = (2 * x + w) / cw - 1;
+            m.at(1, 3) = (2 * y + h) / ch - 1;
+            return m;
+        }
+        // The canvas pixels whose centres lie inside a frame rectangle.
+        void Scissor(float x, float y, float w, float h) const {
+            auto first = [&](float at, int most) { return std::clamp(int(std::ceil(at / cell - 0.5f)), 0, most); };
+            int x0 = first(x, width), x1 = first(x + w, width), y0 = first(y, height), y1 = first(y + h, height);
+            glScissor(x0, y0, x1 - x0, y1 - y0);
+        }
+    };
+
+    // The scissor of a batch: the quads' own clip rectangle (window pixels from
+    // the top), within `bound` (GL pixels of the frame) when there is one.
+    static void SetScissor(const Quad& q, const Canvas& canvas, const Rect* bound) {
+        if (!q.clipped && !bound) {
             glDisable(GL_SCISSOR_TEST);
             return;
         }
+        float x0 = -1e9f, y0 = -1e9f, x1 = 1e9f, y1 = 1e9f;
+        if (bound) x0 = bound->x, y0 = bound->y, x1 = bound->x + bound->w, y1 = bound->y + bound->h;
+        if (q.clipped) {
+            float top = float(canvas.frameHeight - (q.clip.y + q.clip.h));
+            x0 = std::max(x0, float(q.clip.x)), x1 = std::min(x1, float(q.clip.x + q.clip.w));
+            y0 = std::max(y0, top), y1 = std::min(y1, top + float(q.clip.h));
+        }
         glEnable(GL_SCISSOR_TEST);
-        glScissor(q.clip.x, targetHeight - (q.clip.y + q.clip.h), q.clip.w, q.clip.h);
+        canvas.Scissor(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
     }
 
     static bool SameClip(const Quad& a, const Quad& b) {
@@ -162,7 +197,9 @@ struct GlRenderer::Impl {
     }
 
     // Draws a layer already sorted; returns the number of draw calls.
-    size_t DrawLayer(const std::vector<Quad>& quads, const Mat4& matrix, int targetHeight) {
+    // `within` limits it to a rectangle of the frame (GL pixels from the bottom-left).
+    size_t DrawLayer(const std::vector<Quad>& quads, const Mat4& matrix, const Canvas& canvas,
+                     const Rect* within = nullptr) {
         if (quads.empty()) return 0;
         EnsureIndices(quads.size());
         Upload(quads);
@@ -178,7 +215,7 @@ struct GlRenderer::Impl {
             while (end < quads.size() && quads[end].texture == first.texture && quads[end].material == first.material &&
                    SameClip(quads[end], first))
                 ++end;
-            SetScissor(first, targetHeight);
+            SetScissor(first, canvas, within);
             const Material* material = first.material;
             const GlProgram& program = Program(material ? std::string_view(material->shader()) : "Sprite");
             if (&program != bound) {
@@ -202,8 +239,10 @@ struct GlRenderer::Impl {
         return calls;
     }
 
-    // One full-screen pass from the picture in `source` into `destination`.
-    void Filter(ImageFilter& filter, const GlRenderTarget& source, GLuint destination, int width, int height) {
+    // One full-screen pass from the picture in `source` into `destination`,
+    // a framebuffer of width x height.
+    void Filter(ImageFilter& filter, const GlRenderTarget& source, GLuint destination, int width, int height,
+                bool fromCells = false) {
         filter.Prepare(width, height);
         const Material& material = filter.material();
         const GlProgram& program = Program(material.shader());
@@ -214,6 +253,7 @@ struct GlRenderer::Impl {
         glUniform1i(program.Location("_MainTex"), 0);
         glUniform1f(program.Location("_Time"), Runtime::Exists() ? Time::time() : 0.0f);
         program.ApplyMaterial(&material, [&](int unit, TextureId id) { BindTexture(unit, id); });
+        glUniform1i(program.Location("u_FromCells"), fromCells ? 1 : 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, source.texture());
         glBindVertexArray(vao);
@@ -221,49 +261,107 @@ struct GlRenderer::Impl {
         glEnable(GL_BLEND);
     }
 
-    // Draws the collected queue through the camera into `destination`, a
-    // framebuffer of width x height. Without filters that is one pass
-    // straight into it; with filters the picture is built in the two
-    // offscreen targets and the last filter writes into `destination`.
-    void Draw(const RenderQueue& queue, GLuint destination, int width, int height, Stats& stats) {
-        Camera* camera = Camera::main();
-        filters.clear();
-        if (camera) camera->CollectFilters(filters);
-        if (filters.empty()) {
-            // Only a filtered picture needs the offscreen targets' memory.
-            targets[0].Release();
-            targets[1].Release();
-            glBindFramebuffer(GL_FRAMEBUFFER, destination);
-            glViewport(0, 0, width, height);
-        } else {
-            targets[0].Resize(width, height);
-            if (filters.size() > 1) targets[1].Resize(width, height);
-            else targets[1].Release();
-            targets[0].Bind();
-        }
+    // Draws the world through the camera and, when the filters take it too,
+    // the overlay onto the canvas bound now.
+    void DrawLayers(const RenderQueue& queue, const Camera* camera, bool overlayFiltered, const Canvas& canvas,
+                    int width, int height, Stats& stats) {
         Color background = camera ? camera->backgroundColor : Color::Black();
+        glViewport(0, 0, canvas.width, canvas.height);
         glClearColor(background.r, background.g, background.b, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-
         // The camera's pixel rectangle counts from the top; GL's from the bottom.
         const Mat4 overlayMatrix = Mat4::Orthographic(0, float(width), float(height), 0, -1, 1);
         if (camera) {
             Rect r = camera->rect;
-            float x = r.x * width, w = r.w * width, h = r.h * height;
-            float y = height - (r.y + r.h) * height;
-            glViewport(int(std::lround(x)), int(std::lround(y)), int(std::lround(w)), int(std::lround(h)));
-            stats.drawCalls += DrawLayer(queue.world(), camera->drawnViewProjectionMatrix(), height);
+            float x = std::lround(r.x * width), w = std::lround(r.w * width), h = std::lround(r.h * height);
+            float y = std::lround(height - (r.y + r.h) * height);
+            if (canvas.cell == 1) {
+                glViewport(int(x), int(y), int(w), int(h));
+                stats.drawCalls += DrawLayer(queue.world(), camera->drawnViewProjectionMatrix(), canvas);
+                glViewport(0, 0, width, height);
+            } else {
+                // The cells whose centres lie in the camera's viewport show the world.
+                Rect viewport{x, y, w, h};
+                stats.drawCalls += DrawLayer(queue.world(), canvas.Over(x, y, w, h) * camera->drawnViewProjectionMatrix(),
+                                             canvas, &viewport);
+            }
+        }
+        if (overlayFiltered)
+            stats.drawCalls +=
+                DrawLayer(queue.overlay(), canvas.Over(0, 0, float(width), float(height)) * overlayMatrix, canvas);
+    }
+
+    // Draws the collected queue through the camera into `destination`, a
+    // framebuffer of width x height, and runs the camera's filters:
+    //   - no filters: one pass straight into `destination`;
+    //   - filters: the picture is built in offscreen targets and the last
+    //     filter writes into `destination`;
+    //   - a filter that shows the picture as cells (pixelate), with only
+    //     colour-only filters before it, has the layers drawn at one pixel a
+    //     cell, since it would sample no more; the colour-only filters around
+    //     it run on the cells before they are spread over the frame.
+    void Draw(const RenderQueue& queue, GLuint destination, int width, int height, Stats& stats) {
+        Camera* camera = Camera::main();
+        filters.clear();
+        if (camera) camera->CollectFilters(filters);
+        const bool overlayFiltered = camera && camera->filterOverlay && !filters.empty();
+        const Mat4 overlayMatrix = Mat4::Orthographic(0, float(width), float(height), 0, -1, 1);
+
+        // Colour-only filters give the same picture before or after the cells
+        // are taken, so a cell filter behind only such filters goes first.
+        auto firstShaping = std::find_if(filters.begin(), filters.end(), [](auto* f) { return !f->pointwise(); });
+        if (firstShaping != filters.end() && (*firstShaping)->CellSize(width, height) > 1)
+            std::rotate(filters.begin(), firstShaping, firstShaping + 1);
+        float cell = filters.empty() ? 0 : filters[0]->CellSize(width, height);
+        Canvas canvas{width, height, 1, height};
+        size_t onCells = 0;  // filters that run on the cells
+        if (cell > 1) {
+            canvas = {int(std::ceil(float(width) / cell)), int(std::ceil(float(height) / cell)), cell, height};
+            onCells = 1;
+            while (onCells < filters.size() && filters[onCells]->pointwise()) ++onCells;
+        }
+        // Targets are made for what this frame needs; the rest are freed, so
+        // their memory is only held while a filter is on.
+        const size_t fullPasses = filters.size() - onCells;
+        // cells[]: the picture at one pixel a cell; targets[]: at the frame's size.
+        size_t cellTargets = onCells == 0 ? 0 : std::min<size_t>(2, onCells);
+        size_t fullTargets = onCells > 0 ? std::min<size_t>(2, fullPasses) : std::min<size_t>(2, filters.size());
+        for (size_t i = 0; i < 2; ++i) {
+            if (i < cellTargets) cells[i].Resize(canvas.width, canvas.height);
+            else cells[i].Release();
+            if (i < fullTargets) targets[i].Resize(width, height);
+            else targets[i].Release();
+        }
+
+        if (filters.empty()) {
+            glBindFramebuffer(GL_FRAMEBUFFER, destination);
+            DrawLayers(queue, camera, false, canvas, width, height, stats);
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, onCells ? cells[0].framebuffer() : targets[0].framebuffer());
+            DrawLayers(queue, camera, overlayFiltered, canvas, width, height, stats);
+            int at = 0;  // the target of the picture so far, in cells[] or targets[]
+            // The colour-only filters on the cells, then the cells spread over the frame.
+            for (size_t i = 1; i < onCells; ++i, at = 1 - at) {
+                Filter(*filters[i], cells[at], cells[1 - at].framebuffer(), canvas.width, canvas.height);
+                ++stats.filterPasses;
+            }
+            if (onCells) {
+                GLuint to = fullPasses == 0 ? destination : targets[0].framebuffer();
+                Filter(*filters[0], cells[at], to, width, height, true);
+                ++stats.filterPasses;
+                at = 0;
+            }
+            for (size_t i = onCells; i < filters.size(); ++i) {
+                bool last = i + 1 == filters.size();
+                Filter(*filters[i], targets[at], last ? destination : targets[1 - at].framebuffer(), width, height);
+                ++stats.filterPasses;
+                at = 1 - at;
+            }
+        }
+        if (!overlayFiltered) {
             glViewport(0, 0, width, height);
+            stats.drawCalls += DrawLayer(queue.overlay(), overlayMatrix, Canvas{width, height, 1, height});
         }
-        bool overlayFiltered = camera && camera->filterOverlay && !filters.empty();
-        if (overlayFiltered) stats.drawCalls += DrawLayer(queue.overlay(), overlayMatrix, height);
-        for (size_t i = 0; i < filters.size(); ++i) {
-            bool last = i + 1 == filters.size();
-            Filter(*filters[i], targets[i % 2], last ? destination : targets[(i + 1) % 2].framebuffer(), width,
-                   height);
-            ++stats.filterPasses;
-        }
-        if (!overlayFiltered) stats.drawCalls += DrawLayer(queue.overlay(), overlayMatrix, height);
     }
 };
 
@@ -333,8 +431,8 @@ void GlRenderer::RenderFrame(bool present) {
     d.frameHeight = height;
     stats_.textureUploads = d.textures.uploads();
     stats_.filterTargetBytes = 0;
-    for (const GlRenderTarget& target : d.targets)
-        stats_.filterTargetBytes += size_t(target.width()) * size_t(target.height()) * 4;
+    for (const auto* set : {d.targets, d.cells})
+        for (int i = 0; i < 2; ++i) stats_.filterTargetBytes += size_t(set[i].width()) * size_t(set[i].height()) * 4;
 
     d.shown = present && d.surface.visible();
     if (d.shown) d.surface.Present();

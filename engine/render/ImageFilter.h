@@ -19,6 +19,13 @@ public:
     // Called before each pass with the picture's size in pixels, so a filter
     // can turn its settings into shader parameters.
     virtual void Prepare(int /*width*/, int /*height*/) {}
+    // A filter that shows the picture as square cells of one colour each
+    // gives the cell's side in pixels (more than 1); 0 otherwise. Run first,
+    // it has the picture drawn at one pixel a cell, as it samples no more.
+    virtual float CellSize(int /*width*/, int /*height*/) const { return 0; }
+    // True when a pixel's new colour depends on its old colour alone, so the
+    // pass gives the same picture on the cells as on the full frame.
+    virtual bool pointwise() const { return false; }
 
 private:
     Material material_;

@@ -8,6 +8,7 @@ namespace engine {
 class NegativeFilter : public ImageFilter {
 public:
     NegativeFilter() : ImageFilter("Negative") {}
+    bool pointwise() const override { return true; }
 };
 
 }  // namespace engine

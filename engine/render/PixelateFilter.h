@@ -5,7 +5,8 @@
 namespace engine {
 
 // Shows the picture as coarse square cells, each the colour at its centre.
-// The shader reads "_CellSize" (cell side in pixels).
+// The shader reads "_CellSize" (cell side in pixels); the renderer draws the
+// picture at one pixel a cell for it when it comes first.
 class PixelateFilter : public ImageFilter {
 public:
     PixelateFilter() : ImageFilter("Pixelate") {}
@@ -16,6 +17,7 @@ public:
     float cellsAcross = 72;
 
     float CellSize(int width) const;
+    float CellSize(int width, int /*height*/) const override { return CellSize(width); }
     void Prepare(int width, int height) override;
 };
 

@@ -101,16 +101,19 @@ vec4 Straight(vec4 t) {
 
 
 
+// The picture is either the frame itself, sampled at each cell's centre, or
+// already one pixel a cell (u_FromCells), spread over the cell's pixels.
 const char* PIXELATE_FRAGMENT = R"(
 uniform sampler2D _MainTex;
 uniform float _CellSize;
+uniform int u_FromCells;
 out vec4 o_Color;
 void main() {
     ivec2 size = textureSize(_MainTex, 0);
     float cell = max(_CellSize, 1.0);
-    vec2 centre = (floor(gl_FragCoord.xy / cell) + 0.5) * cell;
-    ivec2 at = clamp(ivec2(centre), ivec2(0), size - 1);
-    o_Color = texelFetch(_MainTex, at, 0);
+    vec2 index = floor(gl_FragCoord.xy / cell);
+    ivec2 at = u_FromCells == 1 ? ivec2(index) : ivec2((index + 0.5) * cell);
+    o_Color = texelFetch(_MainTex, clamp(at, ivec2(0), size - 1), 0);
 }
 )";
 

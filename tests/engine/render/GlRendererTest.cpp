@@ -171,6 +171,70 @@ TEST_F(GlRendererTest, PixelateShowsSquareCellsOfOneColour) {
     EXPECT_EQ(cellColours.size(), 10u);  // neighbouring cells still differ
 }
 
+// Each cell of a pixelated frame has the colour the plain frame has at the
+// cell's centre, however the picture reaches it: drawn at one pixel a cell
+// when pixelate comes first, sampled from the full frame after another filter.
+TEST_F(GlRendererTest, PixelatedCellsShowTheColourAtTheirCentreWhateverComesBefore) {
+    // The negative shader in a filter that does not say it only maps colours.
+    struct UnknownNegative : ImageFilter {
+        UnknownNegative() : ImageFilter("Negative") {}
+    };
+    constexpr size_t CELLS = 10 * 20 * 4, FRAME = size_t(WIDTH) * HEIGHT * 4;
+    // Edges 3 pixels off the cell lines, so each centre is clearly inside or out.
+    Box({-1.35f, 2.35f}, {1.5f, 2.5f}, {1, 0.2f, 0.1f, 1});
+    Box({1.15f, -3.15f}, {2, 1}, {0.1f, 0.8f, 0.3f, 1}, 1);
+    struct Panel : Drawable {
+        void Draw(RenderQueue& q) override {
+            Quad quad = Quad::FromPixels({3, 3, 40, 20});
+            quad.color = {0.9f, 0.9f, 0.1f, 1};
+            q.AddOverlay(quad);
+        }
+    } panel;
+    RenderQueue::Register(&panel);
+    struct Case {
+        const char* name;
+        Rect viewport;
+        bool filterOverlay, negativeFirst, negativeAfter, shapingFirst;
+        size_t targetBytes;
+    } cases[] = {
+        {"pixelate alone", {0, 0, 1, 1}, false, false, false, false, CELLS},
+        {"shaken viewport", {0.1f, -0.05f, 1.2f, 1.1f}, false, false, false, false, CELLS},
+        {"overlay pixelated too", {0, 0, 1, 1}, true, false, false, false, CELLS},
+        {"then negative", {0, 0, 1, 1}, false, false, true, false, 2 * CELLS},
+        {"negative first", {0, 0, 1, 1}, true, true, false, false, 2 * CELLS},
+        {"after a filter that may move pixels", {0, 0, 1, 1}, true, false, false, true, 2 * FRAME},
+    };
+    camera->SetEnabled(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A camera of its own for each case, its filters added in the case's order.
+        Camera& view = GameObject::Create("View")->AddComponent<Camera>();
+        view.orthographicSize = 5;
+        view.backgroundColor = {0.2f, 0.3f, 0.6f, 1};
+        view.rect = c.viewport;
+        view.filterOverlay = c.filterOverlay;
+        Image plain = Frame();
+        if (c.negativeFirst) view.gameObject().AddComponent<NegativeFilter>();
+        if (c.shapingFirst) view.gameObject().AddComponent<UnknownNegative>();
+        view.gameObject().AddComponent<PixelateFilter>(10.0f);
+        if (c.negativeAfter) view.gameObject().AddComponent<NegativeFilter>();
+        Image frame = Frame();
+        EXPECT_EQ(renderer->stats().filterTargetBytes, c.targetBytes);
+        bool inverted = c.negativeFirst || c.negativeAfter || c.shapingFirst;
+        for (int cy = 0; cy < HEIGHT / 10; ++cy)
+            for (int cx = 0; cx < WIDTH / 10; ++cx) {
+                Color want = plain.At(cx * 10 + 5, cy * 10 + 5);
+                // The overlay on top of a filtered world is not pixelated.
+                if (!c.filterOverlay && cx * 10 < 43 && cy * 10 < 23) continue;
+                if (inverted) want = {1 - want.r, 1 - want.g, 1 - want.b, 1};
+                for (auto [x, y] : {std::pair{0, 0}, {9, 0}, {0, 9}, {9, 9}, {4, 6}})
+                    ASSERT_TRUE(ColorNear(frame, cx * 10 + x, cy * 10 + y, want)) << "cell " << cx << "," << cy;
+            }
+        view.SetEnabled(false);
+    }
+    RenderQueue::Unregister(&panel);
+}
+
 TEST_F(GlRendererTest, HorizontalFlipMirrorsALeftSpriteToTheRight) {
     camera->transform().localPosition = {10, 0, -10};
     Box({10 - 1.5f, 1}, {1, 1}, {1, 0, 0, 1});
@@ -357,15 +421,16 @@ TEST_F(GlRendererTest, FiltersSwitchedOnAndOffMidRunShowEveryFrameAndShotsSurviv
     renderer = std::make_unique<GlRenderer>(shown);
     runtime.AddSystem(renderer.get());
     const Color plain{0.2f, 0.4f, 0.6f}, inverted{0.8f, 0.6f, 0.4f};
-    const size_t target = size_t(WIDTH) * HEIGHT * 4;
+    // Pixelated pictures are built at one pixel a cell: 10 x 20 of them.
+    const size_t target = size_t(WIDTH) * HEIGHT * 4, cells = 10 * 20 * 4;
     struct Step {
         bool negative, pixelate;
         Color seen;
         size_t passes, targetBytes;
     } steps[] = {
         {false, false, plain, 0, 0},          {true, false, inverted, 1, target},
-        {true, true, inverted, 2, 2 * target}, {false, false, plain, 0, 0},
-        {false, true, plain, 1, target},      {true, false, inverted, 1, target},
+        {true, true, inverted, 2, 2 * cells},  {false, false, plain, 0, 0},
+        {false, true, plain, 1, cells},       {true, false, inverted, 1, target},
         {false, false, plain, 0, 0},
     };
     for (const Step& step : steps) {
