@@ -167,9 +167,8 @@ bool Recovers(Sim s, const Autopilot::Flight& f) {
 // When a rim must be touched: the best flight drops into the ring and just
 // brushes the far rim, which turns the ball back in over the net; the near
 // rim is kept clear as in any pass.
-constexpr float TOUCH_DEPTH = 0.06f;
-float TouchScore(const Sim& s) {
-    float score = CLEARANCE_CAP - std::fabs(s.farClearance + TOUCH_DEPTH) * 3;
+float TouchScore(const Sim& s, const Autopilot::Flight& f) {
+    float score = CLEARANCE_CAP - std::fabs(s.farClearance + f.touchDepth) * 3;
     return std::min(score, s.clearance);
 }
 
@@ -201,7 +200,7 @@ Result FlyOut(Sim s, int k, int taps, const Autopilot::Flight& f, const Autopilo
         if (plan) Record(*plan, k, tap, s);
         if (ended) {
             if (out == Autopilot::Outcome::Pass && !Recovers(s, f)) out = Autopilot::Outcome::Ground;
-            if (f.touchRim) s.clearance = TouchScore(s);
+            if (f.touchRim) s.clearance = TouchScore(s, f);
             r.outcome = out;
             ++k;
             break;
@@ -267,7 +266,7 @@ void FlyHover(const Sim& start, float hoverY, const Autopilot::Flight& f, const 
         Record(hover, k, tap, s);
         if (ended) {
             if (out == Autopilot::Outcome::Pass && !Recovers(s, f)) out = Autopilot::Outcome::Ground;
-            if (f.touchRim) s.clearance = TouchScore(s);
+            if (f.touchRim) s.clearance = TouchScore(s, f);
             hover.outcome = out;
             ++k;
             break;
@@ -693,6 +692,7 @@ bool Autopilot::WantsTap(long frame) {
         f.flapForce = TableValue("Flap Force", 12.5f);
     }
     if (skill < 1) {
+        f.touchDepth += (1 - skill) * 0.4f;
         NoticeRules(f, frame);
         Perceive(f, hoop);
     }

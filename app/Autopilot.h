@@ -41,6 +41,9 @@ public:
         bool flapCentered = false;
         // Aim to graze a rim instead of passing clean (a level that wants plain passes).
         bool touchRim = false;
+        // How far into the far rim it aims then: a graze at full skill; a
+        // person hits it firmly, with room for misjudging the ball.
+        float touchDepth = 0.06f;
     };
 
     // The hoop in play, as its colliders stand for the coming physics step.
