@@ -69,6 +69,11 @@ BENCHMARK(BM_MenuSlideIn);
 void BM_SwishAnnouncement(benchmark::State& state) {
     HeadlessGame game;
     auto* text = engine::GameObject::Find("GamePage/EventText")->GetComponent<engine::UiText>();
+    // The first two announcements make the room every later one reuses.
+    for (const char* warm : {"swish!\nx4", "swish!\nx5"}) {
+        GamePage::i->PlayEventText(warm, {0.6f, 0.2f, 0, 1});
+        benchmark::DoNotOptimize(text->Layout().lineCount);
+    }
     uint64_t before = bench::Allocations();
     int n = 0;
     for (auto _ : state) {
@@ -82,6 +87,8 @@ BENCHMARK(BM_SwishAnnouncement);
 void BM_ScoreLines(benchmark::State& state) {
     HeadlessGame game;
     auto* best = engine::GameObject::Find("MenuPage/MainMenuPage/BestScore")->GetComponent<engine::UiText>();
+    MainMenuPage::i->UpdateScoreTexts();  // the labels are made once
+    benchmark::DoNotOptimize(best->Layout().lineCount);
     uint64_t before = bench::Allocations();
     for (auto _ : state) {
         MainMenuPage::i->UpdateScoreTexts();

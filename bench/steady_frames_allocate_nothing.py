@@ -13,7 +13,7 @@ import sys
 
 BENCH = sys.argv[1]
 CHECKS = [
-    ("pages_bench", "BM_MenuFrame|BM_MenuSlideIn", "allocs/op"),
+    ("pages_bench", "BM_MenuFrame|BM_MenuSlideIn|BM_SwishAnnouncement|BM_ScoreLines", "allocs/op"),
     ("skins_bench", "BM_SkinsPageFrame|BM_SelectBall", "allocs/op"),
     ("ui_bench", "BM_UiFrameWithButtons", "allocs/frame"),
     ("run_frame_bench", "BM_AutopilotRunFrame", "steady allocs/frame"),

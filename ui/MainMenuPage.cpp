@@ -1,5 +1,6 @@
 #include "ui/MainMenuPage.h"
 
+#include <charconv>
 #include <string>
 
 #include "core/Translator.h"
@@ -32,11 +33,28 @@ void MainMenuPage::Hide() {
 
 void MainMenuPage::PlayGame() { Neuron::NewGame(nullptr); }
 
+namespace {
+void AppendNumber(std::string& out, long long n) {
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
+}  // namespace
+
 void MainMenuPage::UpdateScoreTexts() {
-    if (bestScoreText)
-        bestScoreText->text = UpperCase(Translator::Translate("BEST:")) + " <color=#008000>" +
-                              std::to_string(GameCenterButton::GetScore(GameCenterButton::BEST_SCORE)) + "</color>";
-    if (lastScoreText)
-        lastScoreText->text = UpperCase(Translator::Translate("LAST:")) + " " +
-                              std::to_string(GameCenterButton::GetScore(GameCenterButton::LAST_SCORE));
+    if (bestLabel.empty() || labelsLanguage != Translator::Language()) {
+        labelsLanguage = Translator::Language();
+        bestLabel = UpperCase(Translator::Translate("BEST:"));
+        lastLabel = UpperCase(Translator::Translate("LAST:"));
+    }
+    if (bestScoreText) {
+        std::string& line = bestScoreText->text;
+        line.assign(bestLabel).append(" <color=#008000>");
+        AppendNumber(line, GameCenterButton::GetScore(GameCenterButton::BEST_SCORE));
+        line.append("</color>");
+    }
+    if (lastScoreText) {
+        std::string& line = lastScoreText->text;
+        line.assign(lastLabel).append(" ");
+        AppendNumber(line, GameCenterButton::GetScore(GameCenterButton::LAST_SCORE));
+    }
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "core/Page.h"
 
 namespace engine { class UiText; }
@@ -20,4 +22,9 @@ public:
 
     void PlayGame();
     void UpdateScoreTexts();
+
+private:
+    // The labels in capitals, made once for the language in use, so that the
+    // lines are rebuilt in place after every run.
+    std::string labelsLanguage, bestLabel, lastLabel;
 };

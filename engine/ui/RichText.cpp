@@ -19,10 +19,19 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
     return true;
 }
 
-void AppendRun(std::vector<TextRun>& runs, std::string_view text, const std::optional<Color>& color) {
+// Runs [0, used) are this parse's; those after it are old ones whose room is reused.
+void AppendRun(std::vector<TextRun>& runs, size_t& used, std::string_view text, const std::optional<Color>& color) {
     if (text.empty()) return;
-    if (!runs.empty() && runs.back().color == color) runs.back().text.append(text);
-    else runs.push_back({std::string(text), color});
+    if (used > 0 && runs[used - 1].color == color) {
+        runs[used - 1].text.append(text);
+    } else if (used < runs.size()) {
+        runs[used].text.assign(text);
+        runs[used].color = color;
+        ++used;
+    } else {
+        runs.push_back({std::string(text), color});
+        ++used;
+    }
 }
 
 }  // namespace
@@ -47,7 +56,14 @@ std::optional<Color> ParseColor(std::string_view v) {
 
 std::vector<TextRun> Parse(std::string_view s) {
     std::vector<TextRun> runs;
-    std::vector<Color> open;
+    ParseInto(s, runs);
+    return runs;
+}
+
+void ParseInto(std::string_view s, std::vector<TextRun>& runs) {
+    size_t used = 0;
+    thread_local std::vector<Color> open;  // kept between parses
+    open.clear();
     auto current = [&]() -> std::optional<Color> {
         if (open.empty()) return std::nullopt;
         return open.back();
@@ -62,12 +78,12 @@ std::vector<TextRun> Parse(std::string_view s) {
         bool taken = false;
         if (StartsWithNoCase(tag, "color=")) {
             if (auto color = ParseColor(tag.substr(6))) {
-                AppendRun(runs, s.substr(plainStart, i - plainStart), current());
+                AppendRun(runs, used, s.substr(plainStart, i - plainStart), current());
                 open.push_back(*color);
                 taken = true;
             }
         } else if (tag.size() == 6 && StartsWithNoCase(tag, "/color") && !open.empty()) {
-            AppendRun(runs, s.substr(plainStart, i - plainStart), current());
+            AppendRun(runs, used, s.substr(plainStart, i - plainStart), current());
             open.pop_back();
             taken = true;
         }
@@ -78,8 +94,8 @@ std::vector<TextRun> Parse(std::string_view s) {
             ++i;  // shown as text; a '<' inside it may still start a real tag
         }
     }
-    AppendRun(runs, s.substr(plainStart), current());
-    return runs;
+    AppendRun(runs, used, s.substr(plainStart), current());
+    runs.resize(used);
 }
 
 std::string Strip(std::string_view markup) {

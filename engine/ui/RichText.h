@@ -24,6 +24,8 @@ struct TextRun {
 namespace richtext {
 
 std::vector<TextRun> Parse(std::string_view markup);
+// The same into `runs`, reusing its room (a text changed every frame).
+void ParseInto(std::string_view markup, std::vector<TextRun>& runs);
 // Parses a colour value as written in a tag ("#ff8800", "\"#f80\""); nullopt if malformed.
 std::optional<Color> ParseColor(std::string_view value);
 // The text without its mark-up.

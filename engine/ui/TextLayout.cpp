@@ -20,8 +20,8 @@ struct Line {
     float width;
 };
 
-std::vector<Char> Flatten(const std::vector<TextRun>& runs) {
-    std::vector<Char> chars;
+void FlattenInto(const std::vector<TextRun>& runs, std::vector<Char>& chars) {
+    chars.clear();
     for (uint32_t r = 0; r < runs.size(); ++r) {
         const std::string& s = runs[r].text;
         for (size_t pos = 0; pos < s.size();) {
@@ -33,6 +33,11 @@ std::vector<Char> Flatten(const std::vector<TextRun>& runs) {
     }
     for (size_t i = 1; i < chars.size(); ++i)
         chars[i].breakBefore = chars[i - 1].c != '\n' && linebreak::CanBreakBetween(chars[i - 1].c, chars[i].c);
+}
+
+std::vector<Char> Flatten(const std::vector<TextRun>& runs) {
+    std::vector<Char> chars;
+    FlattenInto(runs, chars);
     return chars;
 }
 
@@ -61,8 +66,8 @@ private:
     float scale_;
 };
 
-std::vector<Line> BreakLines(const std::vector<Char>& chars, Measure& m, bool wrap, float maxWidth) {
-    std::vector<Line> lines;
+void BreakLinesInto(std::vector<Line>& lines, const std::vector<Char>& chars, Measure& m, bool wrap, float maxWidth) {
+    lines.clear();
     const float limit = maxWidth + 1e-3f;
     size_t i = 0;
     bool more = true;
@@ -90,6 +95,11 @@ std::vector<Line> BreakLines(const std::vector<Char>& chars, Measure& m, bool wr
         more = paraEnd < chars.size();
         i = paraEnd + 1;
     }
+}
+
+std::vector<Line> BreakLines(const std::vector<Char>& chars, Measure& m, bool wrap, float maxWidth) {
+    std::vector<Line> lines;
+    BreakLinesInto(lines, chars, m, wrap, maxWidth);
     return lines;
 }
 
@@ -98,25 +108,38 @@ struct Shape {
     float width = 0, height = 0, lineHeight = 0, ascent = 0;
 };
 
-Shape ShapeAt(const std::vector<Char>& chars, Font& font, const TextSettings& s, float size, bool wrap, float maxWidth) {
+void ShapeAt(Shape& out, const std::vector<Char>& chars, Font& font, const TextSettings& s, float size, bool wrap,
+             float maxWidth) {
     Measure m(font, size);
-    Shape out;
-    out.lines = BreakLines(chars, m, wrap, maxWidth);
+    out.width = 0;
+    BreakLinesInto(out.lines, chars, m, wrap, maxWidth);
     out.ascent = float(font.ascent()) * m.scale();
     float descent = float(font.descent()) * m.scale();
     out.lineHeight = (out.ascent - descent + float(font.lineGap()) * m.scale()) * s.lineSpacing;
     out.height = (out.ascent - descent) + float(out.lines.size() - 1) * out.lineHeight;
     for (const Line& l : out.lines) out.width = std::max(out.width, l.width);
-    return out;
 }
 
 }  // namespace
 
 TextLayout TextLayout::Build(const std::vector<TextRun>& runs, const TextSettings& s, const Rect& rect) {
     TextLayout out;
+    BuildInto(out, runs, s, rect);
+    return out;
+}
+
+void TextLayout::BuildInto(TextLayout& out, const std::vector<TextRun>& runs, const TextSettings& s, const Rect& rect) {
+    out.glyphs.clear();
+    out.missing.clear();
+    out.lineCount = 0;
+    out.width = out.height = out.lineHeight = out.fontSize = 0;
+    out.fitsWidth = out.fitsHeight = true;
     Font& font = Font::Get(s.style);
-    std::vector<Char> chars = Flatten(runs);
-    if (!font.loaded() || chars.empty()) return out;
+    // Working lists kept between layouts; layout runs on the main thread only.
+    thread_local std::vector<Char> chars;
+    thread_local Shape shape;
+    FlattenInto(runs, chars);
+    if (!font.loaded() || chars.empty()) return;
     for (const Char& c : chars)
         if (c.c != ' ' && c.c != '\n' && !font.HasGlyph(c.c) && out.missing.find(c.c) == std::u32string::npos)
             out.missing += c.c;
@@ -130,27 +153,27 @@ TextLayout TextLayout::Build(const std::vector<TextRun>& runs, const TextSetting
     const float largest = s.fontSize;
     const float smallest = s.minFontSize > 0 && s.minFontSize < largest ? s.minFontSize : largest;
     float size = largest;
-    Shape shape = ShapeAt(chars, font, s, size, false, rect.w);
+    ShapeAt(shape, chars, font, s, size, false, rect.w);
     bool fitted = fits(shape);
     if (!fitted && smallest < largest && shape.width > 0 && shape.height > 0) {
         // On its own lines, the text grows and shrinks in proportion to its size.
         float k = std::min(rect.w / shape.width, rect.h / shape.height) * 0.9999f;
         if (largest * k >= smallest) {
             size = largest * k;
-            shape = ShapeAt(chars, font, s, size, false, rect.w);
+            ShapeAt(shape, chars, font, s, size, false, rect.w);
             fitted = fits(shape);
         }
     }
     if (!fitted && s.wrap && bounded) {
         for (size = largest;; size = std::max(smallest, size * 0.96f)) {
-            shape = ShapeAt(chars, font, s, size, true, rect.w);
+            ShapeAt(shape, chars, font, s, size, true, rect.w);
             fitted = fits(shape);
             if (fitted || size <= smallest) break;
         }
     }
     if (!fitted && !s.wrap && bounded) {
         size = smallest;
-        shape = ShapeAt(chars, font, s, size, false, rect.w);
+        ShapeAt(shape, chars, font, s, size, false, rect.w);
     }
 
     Measure m(font, size);
@@ -178,7 +201,6 @@ TextLayout TextLayout::Build(const std::vector<TextRun>& runs, const TextSetting
         }
         baseline -= out.lineHeight;
     }
-    return out;
 }
 
 float TextLayout::PreferredWidth(const std::vector<TextRun>& runs, const TextSettings& s) {

@@ -57,6 +57,10 @@ struct TextLayout {
     bool fits() const { return fitsWidth && fitsHeight; }
 
     static TextLayout Build(const std::vector<TextRun>& runs, const TextSettings& settings, const Rect& rect);
+    // The same into `out`, reusing its room and the working lists' (a text
+    // changed every frame lays out without allocating).
+    static void BuildInto(TextLayout& out, const std::vector<TextRun>& runs, const TextSettings& settings,
+                          const Rect& rect);
     // Width of the text without wrapping, in canvas units.
     static float PreferredWidth(const std::vector<TextRun>& runs, const TextSettings& settings);
 };

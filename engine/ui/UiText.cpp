@@ -15,12 +15,23 @@ const Material& GlyphMaterial() {
 
 std::vector<TextRun> UiText::Runs() const {
     std::vector<TextRun> runs;
-    if (richText) runs = richtext::Parse(text);
-    else if (!text.empty()) runs.push_back({text, std::nullopt});
+    RunsInto(runs);
+    return runs;
+}
+
+void UiText::RunsInto(std::vector<TextRun>& runs) const {
+    if (richText) {
+        richtext::ParseInto(text, runs);
+    } else {
+        runs.resize(text.empty() ? 0 : 1);
+        if (!text.empty()) {
+            runs[0].text.assign(text);
+            runs[0].color.reset();
+        }
+    }
     // Capitals after parsing, so the mark-up itself is never changed.
     if (upperCase)
         for (TextRun& r : runs) r.text = utf8::ToUpper(r.text);
-    return runs;
 }
 
 std::string UiText::VisibleText() const {
@@ -35,10 +46,6 @@ float UiText::preferredWidth() const { return TextLayout::PreferredWidth(Runs(),
 
 float UiText::preferredHeight() { return Layout().height; }
 
-UiText::Key UiText::CurrentKey(const Rect& rect) const {
-    return {text, fontSize, fontStyle, alignment, richText, upperCase, wrap, lineSpacing, minFontSize, rect};
-}
-
 const TextLayout& UiText::LayoutIn(const Rect& rect) {
     // Compared field by field so an unchanged text costs no parsing.
     bool same = hasLayout_ && key_.text == text && key_.fontSize == fontSize && key_.style == fontStyle &&
@@ -46,9 +53,19 @@ const TextLayout& UiText::LayoutIn(const Rect& rect) {
                 key_.wrap == wrap && key_.lineSpacing == lineSpacing && key_.minFontSize == minFontSize &&
                 key_.rect == rect;
     if (!same) {
-        key_ = CurrentKey(rect);
-        runs_ = Runs();
-        layout_ = TextLayout::Build(runs_, Settings(), rect);
+        // Field by field too, so that the kept text's room is reused.
+        key_.text.assign(text);
+        key_.fontSize = fontSize;
+        key_.style = fontStyle;
+        key_.alignment = alignment;
+        key_.richText = richText;
+        key_.upperCase = upperCase;
+        key_.wrap = wrap;
+        key_.lineSpacing = lineSpacing;
+        key_.minFontSize = minFontSize;
+        key_.rect = rect;
+        RunsInto(runs_);
+        TextLayout::BuildInto(layout_, runs_, Settings(), rect);
         hasLayout_ = true;
     }
     return layout_;

@@ -63,7 +63,7 @@ private:
         float lineSpacing, minFontSize;
         Rect rect;
     };
-    Key CurrentKey(const Rect& rect) const;
+    void RunsInto(std::vector<TextRun>& runs) const;
     bool hasLayout_ = false;
     Key key_{};
     std::vector<TextRun> runs_;

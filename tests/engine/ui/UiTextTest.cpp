@@ -13,6 +13,7 @@
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/Utf8.h"
 #include "engine/ui/UiText.h"
+#include "engine/ui/RichText.h"
 #include "tests/engine/ui/UiTestScene.h"
 
 using namespace engine;
@@ -155,6 +156,46 @@ TEST_F(UiTextTest, ShrunkTextIsDrawnAtItsFittedSize) {
     ASSERT_EQ(queue.overlay().size(), 10u);
     auto height = [](const Quad& q) { return std::abs(q.corners[0].y - q.corners[2].y); };
     EXPECT_NEAR(height(queue.overlay()[5]), height(queue.overlay()[0]) / 2, 1.0f);
+}
+
+// A text changed again and again is laid out in the room of the last layout:
+// each time the same as a first layout of that text would be, whatever came
+// before (more runs, more lines, a shrink, missing characters).
+TEST_F(UiTextTest, ARelayoutInTheLastOnesRoomEqualsAFreshLayout) {
+    UiText& reused = MakeText("", {300, 120});
+    reused.minFontSize = 20;
+    const char* texts[] = {
+        "<color=#ff8800>SWISH!</color>\nX<color=#00ff00>12</color> and <color=#f00>more</color>",
+        "SWISH!\nX2",
+        "a much longer line that has to wrap and then shrink to fit the small box",
+        "",
+        "plain \u263a \U0001F600 text",
+        "<color=#ff8800>one colour</color>",
+    };
+    for (const char* text : texts) {
+        reused.text = text;
+        const TextLayout& again = reused.Layout();
+        const TextLayout fresh =
+            TextLayout::Build(richtext::Parse(text), {reused.fontStyle, reused.fontSize, reused.alignment, reused.wrap,
+                                                      reused.lineSpacing, reused.minFontSize},
+                              reused.gameObject().GetComponent<UiRect>()->rect());
+        std::vector<TextRun> parsedAgain;
+        richtext::ParseInto("<color=#123>left over</color> runs <color=#456>x</color>", parsedAgain);
+        richtext::ParseInto(text, parsedAgain);
+        EXPECT_EQ(parsedAgain, richtext::Parse(text)) << text;
+        ASSERT_EQ(again.glyphs.size(), fresh.glyphs.size()) << text;
+        for (size_t k = 0; k < fresh.glyphs.size(); ++k) {
+            EXPECT_EQ(again.glyphs[k].codePoint, fresh.glyphs[k].codePoint) << text;
+            EXPECT_EQ(again.glyphs[k].pen, fresh.glyphs[k].pen) << text;
+            EXPECT_EQ(again.glyphs[k].run, fresh.glyphs[k].run) << text;
+        }
+        EXPECT_EQ(again.lineCount, fresh.lineCount) << text;
+        EXPECT_EQ(again.width, fresh.width) << text;
+        EXPECT_EQ(again.height, fresh.height) << text;
+        EXPECT_EQ(again.fontSize, fresh.fontSize) << text;
+        EXPECT_EQ(again.fits(), fresh.fits()) << text;
+        EXPECT_EQ(again.missing, fresh.missing) << text;
+    }
 }
 
 TEST(LineBreakTest, BreaksAtSpacesHyphensAndBetweenIdeographsButNotAtClosingMarks) {
