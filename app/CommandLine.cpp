@@ -40,6 +40,10 @@ usage: skyloop [options]
                        "FRAME drag PATH DX DY" (a finger dragged from the widget's
                        centre by DX, DY pixels: scrolls a list); # starts a comment
                        (examples/ has some)
+  --replay FILE        watch a kept run again, in a window or headless, at the size it
+                       was played at; the game keeps the last ten runs and the best
+                       endless one in the data folder's replays/ (run-N.replay,
+                       best.replay). Watching saves nothing and moves no record
   --autopilot          let the game play itself, in a window or headless: it presses
                        PLAY, flaps the ball through the hoops and, after a failure,
                        watches the video for the second chance, then plays again; in a
@@ -109,6 +113,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, CommandLineError&
         else if (flag == "--debug") o.debug = true;
         else if (flag == "--reset") o.reset = true;
         else if (flag == "--script") { if (!value(o.script)) return std::nullopt; }
+        else if (flag == "--replay") { if (!value(o.replay)) return std::nullopt; }
         else if (flag == "--autopilot") o.autopilot = true;
         else if (flag == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
         else if (flag == "--at-frame") { if (!number(1, n)) return std::nullopt; o.atFrame = n; }
@@ -184,6 +189,15 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, CommandLineError&
     if (o.atFrame >= 0 && o.screenshot.empty()) {
         error.message = "--at-frame is the frame of a screenshot: add --screenshot FILE";
         return std::nullopt;
+    }
+    if (!o.replay.empty()) {
+        // The replay holds the inputs, the level and the size itself.
+        const char* other = !o.script.empty() ? "--script" : o.autopilot ? "--autopilot" : o.challenge ? "--challenge"
+                            : o.validateChallenges ? "--validate-challenges" : o.seedGiven ? "--seed" : nullptr;
+        if (other) {
+            error.message = std::string("--replay plays the run as it was recorded: it does not go with ") + other;
+            return std::nullopt;
+        }
     }
     if (o.mirror && o.challenge == 0) {
         error.message = "--mirror needs --challenge N";

@@ -17,6 +17,7 @@ struct Options {
     bool debug = false;
     bool reset = false;
     std::string script;
+    std::string replay;           // a kept run to watch
     bool autopilot = false;
     std::string screenshot;
     long atFrame = -1;

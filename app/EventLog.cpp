@@ -34,7 +34,8 @@ void EventLog::Write(const Neuron::Raise& r) const {
         std::fprintf(out, "{\"frame\":%llu,\"time\":%.2f,\"event\":\"%s\",\"arg\":%s,\"state\":\"%s\",\"score\":%d}\n",
                      static_cast<unsigned long long>(engine::Time::frameCount()), double(engine::Time::time()),
                      Neuron::EventName(r.event), arg.c_str(), App::StateName(App::GetState()),
-                     Stats::i ? Stats::i->GetScore() : 0);
+                     // A new run has no points yet, whatever the last one left on the counter.
+                     r.event == Neuron::Event::NewGame || !Stats::i ? 0 : Stats::i->GetScore());
         // One line at a time, so a pipe (skyloop --events | tee) sees each event as it happens.
         std::fflush(out);
     }

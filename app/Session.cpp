@@ -67,6 +67,7 @@ Session::Session(Options options, engine::FrameClock* clock)
 Session::~Session() {
     ahead_.reset();
     if (runtime_) {
+        if (player_) runtime_->RemoveSystem(player_.get());
         if (audio_) runtime_->RemoveSystem(audio_.get());
         if (renderer_) runtime_->RemoveSystem(renderer_.get());
     }
@@ -120,6 +121,7 @@ int Session::Start() {
     }
 
     ChallengeParser::UseFile(options_.challengesFile);
+    if (int status = LoadReplay()) return status;
     autopilot_.skill = options_.skill;
     settings_.debug = options_.debug;
     settings_.resetOnStart = options_.reset;
@@ -127,13 +129,16 @@ int Session::Start() {
                     : options_.headless ? 0
                     : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     engine::Random::Seed(seed);
+    seed_ = seed;
 
     runtime_ = std::make_unique<engine::Runtime>();
     if (options_.noVideo) Calyx::SetVideoAvailable(false);
     std::string dataDir = options_.dataDir;
-    if (dataDir.empty() && !options_.headless) dataDir = DefaultDataDir();
+    if (dataDir.empty() && !options_.headless && !player_) dataDir = DefaultDataDir();
     engine::StoreOpening opening;
+    if (player_) dataDir.clear();  // a replay is watched on a save of its own: nothing reaches the player's
     auto store = dataDir.empty() ? std::make_unique<engine::MemoryStore>() : engine::OpenStore(dataDir, &opening);
+    if (player_) player_->FillStore(*store, settings_.skins);
     const bool otherCopy = opening.otherCopy;
     if (otherCopy) {
         // A bot or a replay that cannot save is not worth running; a player
@@ -153,6 +158,14 @@ int Session::Start() {
             std::fprintf(stderr, "skyloop: %s; the analytics log stays in memory\n", e.what());
         }
     }
+    if (!player_ && !validator_ && !options_.validateChallenges) {
+        std::string kept;
+        try {
+            if (!dataDir.empty() && !otherCopy) kept = engine::DataFolder(dataDir);
+        } catch (const std::exception&) {
+        }
+        recorder_ = std::make_unique<ReplayRecorder>(kept, !options_.noVideo);
+    }
     engine::Share::SetDataDir(dataDir);  // shares go beside the saves; none without a data folder
     if (!options_.cohort.empty()) Calyx::SetPlayerCohort(options_.cohort);
     if (!options_.date.empty()) engine::LocalTime::PretendDate(*engine::LocalTime::ParseDate(options_.date));
@@ -160,6 +173,7 @@ int Session::Start() {
 
     log_ = EventLog(options_.events ? stdout : nullptr);
     Neuron::SetRaiseObserver([this](const Neuron::Raise& r) {
+        WatchRun(r);
         log_.Write(r);
         summary_.Observe(r, Stats::i ? Stats::i->GetScore() : 0);
         if (validator_) validator_->Observe(r, long(engine::Time::frameCount()));
@@ -167,6 +181,7 @@ int Session::Start() {
     if (options_.validateChallenges) validator_ = std::make_unique<ChallengeValidator>(autopilot_, options_, seed);
     engine::Screen::SetSize(options_.width, options_.height);
     interfaceInput_ = std::make_unique<engine::UiEventSystem>();
+    if (player_) runtime_->AddSystem(player_.get());  // after the interface, as a press on play
 
     try {
         engine::AudioClips::LoadAll(engine::AudioClips::DefaultDirectory());
@@ -192,7 +207,7 @@ int Session::Start() {
         return 1;
     }
     frames_ = options_.frames.value_or(!options_.script.empty() ? script_.lastFrame() + 1
-                                       : validator_             ? -1
+                                       : validator_ || player_  ? -1
                                        : options_.headless      ? 600
                                                                 : -1);
     // Without --frames, a run lasts until its screenshot.
@@ -265,16 +280,24 @@ bool Session::Frame() {
 bool Session::Step(float drawAlpha) {
     try {
         long next = long(runtime_->clock.frameCount) + 1;
-        for (const ScriptLine* line : script_.At(next)) FeedScriptLine(*line, options_.script);
+        for (const ScriptLine* line : script_.At(next)) {
+            FeedScriptLine(*line, options_.script);
+            if (recorder_ && line->kind == ScriptLine::Kind::Video) recorder_->VideoDecided(next, line->argument == "finish");
+        }
         if (options_.challenge > 0 && !challengeStarted_) StartRequestedChallenge();
+        if (player_)
+            player_->BeforeFrame(*runtime_, options_.challenge > 0 ? challengeStarted_
+                                                                    : App::GetState() == App::State::Menu && MenuPage::i);
         if (status_ != 0) return false;
         if (validator_ && !validator_->BeforeFrame(next)) return false;
         if (options_.autopilot && !validator_) autopilot_.BeforeFrame(next);
         // The frame of the screenshot is drawn as it stands.
         const bool shot = renderer_ && !options_.screenshot.empty() && next == shotFrame_;
         if (shot) drawAlpha = 1;
+        if (recorder_) recorder_->BeforeTick(runtime_->clock);
         if (drawAlpha >= 0) runtime_->Tick(HEADLESS_FRAME_TIME, drawAlpha);
         else runtime_->Step(HEADLESS_FRAME_TIME);
+        if (recorder_) recorder_->AfterTick(long(runtime_->clock.frameCount));
         ++framesRun_;
         if (shot) {
             try {
@@ -343,7 +366,49 @@ void Session::StartRequestedChallenge() {
         ChallengesPage::i->FinishFlip();
     }
     level->Select();
-    if (ChallengeDescriptionPage::i) ChallengeDescriptionPage::i->PlayChallenge();
+    // A replay presses START itself, in the frame the run started in.
+    if (ChallengeDescriptionPage::i && !player_) ChallengeDescriptionPage::i->PlayChallenge();
+}
+
+int Session::LoadReplay() {
+    if (options_.replay.empty()) return 0;
+    try {
+        Replay replay = Replay::Load(options_.replay);
+        std::string content;
+        try {
+            content = RunContent(replay.challenge > 0);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "skyloop: error: %s\n", e.what());
+            return 1;
+        }
+        if (std::string why = replay.Mismatch(SKYLOOP_VERSION, content); !why.empty()) {
+            std::fprintf(stderr, "skyloop: --replay: %s cannot be watched here: %s\n", options_.replay.c_str(),
+                         why.c_str());
+            return 2;
+        }
+        // The run is played as it was: at its size, with its videos and level.
+        options_.width = replay.width;
+        options_.height = replay.height;
+        options_.noVideo = !replay.videoAvailable;
+        options_.challenge = replay.challenge;
+        options_.mirror = replay.mirror;
+        player_ = std::make_unique<ReplayPlayer>(std::move(replay));
+    } catch (const ReplayError& e) {
+        std::fprintf(stderr, "skyloop: --replay: %s\n", e.what());
+        return 2;
+    }
+    return 0;
+}
+
+void Session::WatchRun(const Neuron::Raise& r) {
+    // The level checker seeds each of its tries itself.
+    if (r.event == Neuron::Event::NewGame && !validator_) {
+        uint64_t seed = player_ ? player_->replay().seed : RunSeed(seed_, runsStarted_++);
+        engine::Random::Seed(seed);
+        if (recorder_) recorder_->RunStarted(seed, r.challenge);
+    }
+    if (recorder_) recorder_->Observe(r);
+    if (player_) player_->Observe(r);
 }
 
 bool Session::WriteFrameTimes() const {
@@ -400,6 +465,13 @@ int Session::Finish() {
         int checked = validator_->Report();
         std::fflush(stdout);
         return status_ != 0 ? status_ : checked;
+    }
+    if (player_ && player_->Done() && status_ == 0) {
+        if (std::string why = player_->Divergence(); !why.empty()) {
+            std::fprintf(stderr, "skyloop: --replay: %s did not play as recorded: %s\n", options_.replay.c_str(),
+                         why.c_str());
+            status_ = 1;
+        }
     }
     if (status_ == 0 && !options_.screenshot.empty() && !shotTaken_) {
         std::fprintf(stderr, "skyloop: --screenshot: the run ended at frame %ld, before frame %ld of the screenshot\n",

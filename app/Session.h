@@ -7,6 +7,8 @@
 #include "app/ChallengeValidator.h"
 #include "app/CommandLine.h"
 #include "app/EventLog.h"
+#include "app/ReplayPlayer.h"
+#include "app/ReplayRecorder.h"
 #include "app/RunSummary.h"
 #include "app/Script.h"
 #include "engine/FixedSteps.h"
@@ -58,7 +60,7 @@ private:
     // the bot, the screenshot. `drawAlpha` draws it (see Runtime::Tick); a
     // negative value leaves it undrawn. False when the session stops.
     bool Step(float drawAlpha);
-    bool Over() const { return frames_ >= 0 && framesRun_ >= frames_; }
+    bool Over() const { return (frames_ >= 0 && framesRun_ >= frames_) || (player_ && player_->Done()); }
     // A window: holds the loop to the display's rate where the swap does not
     // (software GL, a virtual display), once the first frame is out.
     void CapFrameRate();
@@ -69,6 +71,10 @@ private:
     int ChooseLanguage(const std::vector<std::string>& languagesInFile);
     // --challenge N: presses what a player would, once the menu is up.
     void StartRequestedChallenge();
+    // --replay FILE: reads it and sets the session up to watch it. Returns 0 or the exit status.
+    int LoadReplay();
+    // Each run's own seed, and the replays made of runs or played back.
+    void WatchRun(const Neuron::Raise& raise);
 
     Options options_;
     SceneSettings settings_;
@@ -77,6 +83,10 @@ private:
     EventLog log_{nullptr};
     Autopilot autopilot_;
     std::unique_ptr<ChallengeValidator> validator_;
+    std::unique_ptr<ReplayRecorder> recorder_;
+    std::unique_ptr<ReplayPlayer> player_;
+    uint64_t seed_ = 0;
+    long runsStarted_ = 0;
     std::unique_ptr<engine::Runtime> runtime_;
     std::unique_ptr<engine::UiEventSystem> interfaceInput_;
     std::unique_ptr<engine::Window> window_;

@@ -15,6 +15,7 @@ InputState& S() { static InputState s; return s; }
 }
 
 void Input::QueuePointer(PointerAction action, Vec2 p, int id) { S().queuedPointers.push_back({action, {p, id}}); }
+void Input::QueuePointer(const PointerInput& input) { S().queuedPointers.push_back(input); }
 void Input::QueueUnaimed(PointerAction action, int id) {
     Vec2 centre{Screen::width() / 2.0f, Screen::height() / 2.0f};
     S().queuedPointers.push_back({action, {centre, id, false}});
@@ -32,6 +33,7 @@ bool Input::GetKeyDown(const std::string& name) {
     auto& k = S().frameKeys;
     return std::find(k.begin(), k.end(), name) != k.end();
 }
+const std::vector<std::string>& Input::Keys() { return S().frameKeys; }
 bool Input::FocusLost() { return S().frameFocus < 0; }
 bool Input::FocusGained() { return S().frameFocus > 0; }
 void Input::BeginFrame() {

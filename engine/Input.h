@@ -32,6 +32,8 @@ struct WheelInput {
 class Input {
 public:
     static void QueuePointer(PointerAction action, Vec2 screenPosition, int pointerId = 0);
+    // A pointer input exactly as a frame saw it (a replay plays them back so).
+    static void QueuePointer(const PointerInput& input);
     // A tap without a place (Space, a controller's A, a script's tap), at the window centre.
     static void QueueUnaimed(PointerAction action, int pointerId);
     // Both halves of an unaimed tap.
@@ -45,6 +47,7 @@ public:
     static const std::vector<PointerInput>& Pointers();
     static const std::vector<WheelInput>& Wheels();
     static bool GetKeyDown(const std::string& name);
+    static const std::vector<std::string>& Keys();  // this frame's key presses, in order
     static bool FocusLost();     // the window lost focus this frame
     static bool FocusGained();
 

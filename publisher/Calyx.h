@@ -66,6 +66,8 @@ public:
     // Decides how the video on screen ends, or else the next one shown
     // (headless scripts: "video finish" / "video abort").
     static void SetNextVideoOutcome(bool finished);
+    // The outcome decided for the next video, if one is.
+    static std::optional<bool> NextVideoOutcome() { return run->nextVideoOutcome; }
     static int VideosShown() { return run->videosShown; }
 
     static int GamesStarted() { return run->gamesStarted; }

@@ -44,6 +44,7 @@ public:
 
     Challenge* currentChallenge = nullptr;
     IHoop* next = nullptr;
+    uint64_t enabledFrame = 0;  // the frame it was taken out (new or from the pool)
     const AbstractHoop* source = nullptr;
 
     // --- IHoop ---
@@ -115,6 +116,7 @@ protected:
     void OnNewGame(Challenge* challenge) override { currentChallenge = challenge; }
 
     void OnEnabled() override {
+        enabledFrame = engine::Time::frameCount();
         this->StopAllRoutines();
         SetDissolve(0);
         next = nullptr;

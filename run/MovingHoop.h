@@ -14,7 +14,10 @@ public:
     float factor = 1;
 
     void OnUpdate() override {
-        if (App::GetState() == App::State::Pause) return;
+        // It slides from the frame after it was taken out: a new one is first
+        // updated then, and one from the pool waits as long, so where it
+        // comes from never shifts the run by a frame.
+        if (App::GetState() == App::State::Pause || engine::Time::frameCount() == this->enabledFrame) return;
         MoveHoop(factor);
         float p = GetMovingParameter();
         if ((factor > 0 && p > bound) || (factor <= 0 && p < -bound)) factor = -factor;
