@@ -47,6 +47,13 @@ bool IsTapHalf(const Replay::Input& in, engine::PointerAction action) {
            in.pointer.event.pointerId == engine::Input::TAP_POINTER;
 }
 
+bool SameClickUp(const Replay::Input& down, const Replay::Input& up) {
+    return up.kind == Replay::Input::Kind::Pointer && up.frame == down.frame && up.pointer.event.aimed &&
+           up.pointer.action == engine::PointerAction::Up && up.pointer.event.pointerId == down.pointer.event.pointerId &&
+           up.pointer.event.screenPosition.x == down.pointer.event.screenPosition.x &&
+           up.pointer.event.screenPosition.y == down.pointer.event.screenPosition.y;
+}
+
 // Reads the fields of one line; every failure names the file and the line.
 class LineReader {
 public:
@@ -164,6 +171,11 @@ std::string Replay::Write() const {
                     inputs[i + 1].frame == in.frame && IsTapHalf(inputs[i + 1], engine::PointerAction::Up)) {
                     out += "t\n";
                     ++i;
+                } else if (p.event.aimed && down && i + 1 < inputs.size() && SameClickUp(in, inputs[i + 1])) {
+                    // A click: pressed and released in one frame at one place.
+                    out += "c " + Float(p.event.screenPosition.x) + " " + Float(p.event.screenPosition.y) + " " +
+                           std::to_string(p.event.pointerId) + "\n";
+                    ++i;
                 } else if (!p.event.aimed) {
                     out += std::string(down ? "D " : "U ") + std::to_string(p.event.pointerId) + "\n";
                 } else {
@@ -248,6 +260,10 @@ Replay Replay::Parse(const std::string& text, const std::string& source) {
                 input.kind = Input::Kind::Pointer;
                 input.pointer = {engine::PointerAction::Down,
                                  {{float(r.width) / 2, float(r.height) / 2}, engine::Input::TAP_POINTER, false}};
+                r.inputs.push_back(input);
+                input.pointer.action = engine::PointerAction::Up;
+            } else if (code == "c") {
+                pointer(engine::PointerAction::Down, true);
                 r.inputs.push_back(input);
                 input.pointer.action = engine::PointerAction::Up;
             } else if (code == "d" || code == "u") {

@@ -26,6 +26,7 @@
 //     +N t                           a tap without a place (a script's, Space's), down and up
 //     +N D ID | +N U ID              the down or up of a tap without a place
 //     +N d X Y ID | +N u X Y ID      a press or release at window pixels X, Y
+//     +N c X Y ID                    a press and release there in one frame (a click)
 //     +N k NAME                      a key (Escape)
 //     +N f 0|1                       the window lost or gained the focus
 //     +N v 0|1                       the video on screen (or the next) is closed or watched

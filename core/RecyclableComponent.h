@@ -32,11 +32,9 @@ public:
     }
 
     // Returns the instance to its pool.
-    // One already back is left as it is: re-enabling it on the way would
-    // spend random draws on a look no one sees.
     virtual void Disable() {
+        if (!enabled()) Enable();
         if (std::find(pool->begin(), pool->end(), this) == pool->end()) pool->push_back(this);
-        if (!enabled()) return;
         SetEnabled(false);
         OnDisabled();
     }

@@ -45,10 +45,17 @@ public:
     Challenge* currentChallenge = nullptr;
     IHoop* next = nullptr;
     uint64_t enabledFrame = 0;  // the frame it was taken out (new or from the pool)
+    bool returning = false;     // on its way back to the pool
     const AbstractHoop* source = nullptr;
 
     // --- IHoop ---
-    void Disable() override { RecyclableComponent<T>::Disable(); }
+    void Disable() override {
+        // Going back to the pool may pass through OnEnabled; that pass draws
+        // no look, so a run's random numbers never depend on what the pool held.
+        returning = true;
+        RecyclableComponent<T>::Disable();
+        returning = false;
+    }
     void SetPosition(engine::Vec3 position) final { this->transform().SetPosition(position); }
     float GetX() const final { return this->transform().position().x; }
     void SetNext(IHoop* hoopAfter) final { next = hoopAfter; }
@@ -124,7 +131,7 @@ protected:
         front->SetEnabled(true);
         back->SetEnabled(true);
         if (netPicture) netPicture->SetEnabled(true);
-        SetRandom();
+        if (!returning) SetRandom();
         auto& s = net->transform().localScale;
         s.y = 0.5f;
     }

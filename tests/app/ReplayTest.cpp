@@ -39,7 +39,8 @@ struct Outcome {
     std::string out, err;
 };
 Outcome Skyloop(const std::string& arguments) {
-    std::string errFile = testing::TempDir() + "skyloop-replay-stderr.txt";
+    // A file of its own: the suite runs tests side by side.
+    std::string errFile = NewFolder("replay-stderr") + "stderr.txt";
     CommandResult r = RunCommand(SKYLOOP_BINARY " " + arguments + " 2>" + errFile);
     std::string kept, line;
     for (std::istringstream lines(Read(errFile)); std::getline(lines, line);)
@@ -112,7 +113,9 @@ Replay Sample() {
                 pointer(40, engine::PointerAction::Down, 12.25f, 933.5f, 0, true),
                 pointer(45, engine::PointerAction::Up, 12.25f, 1e-3f, 0, true),
                 pointer(45, engine::PointerAction::Down, 270, 480, 1001, false),
-                pointer(46, engine::PointerAction::Up, 270, 480, TAP, false)};
+                pointer(46, engine::PointerAction::Up, 270, 480, TAP, false),
+                pointer(47, engine::PointerAction::Down, 300.5f, 20, 3, true),
+                pointer(47, engine::PointerAction::Up, 300.5f, 20, 3, true)};
     Replay::Input key;
     key.frame = 50;
     key.kind = Replay::Input::Kind::Key;
@@ -139,6 +142,8 @@ TEST(ReplayFileTest, EveryKindOfInputAndTheExactClockReadBackAsWritten) {
     EXPECT_EQ(back.Write(), text);
     // A tap without a place takes one short line.
     EXPECT_NE(text.find("inputs\n+1 t\n+39 d 12.25 933.5 0\n"), std::string::npos) << text;
+    // So does a click, pressed and released in one frame.
+    EXPECT_NE(text.find("\n+1 c 300.5 20 3\n+3 k Escape\n"), std::string::npos) << text;
     // An endless run without a decided video.
     r.challenge = 0;
     r.mirror = false;
@@ -157,7 +162,7 @@ TEST(ReplayFileTest, DamagedOrForeignFilesAreRefusedNamingTheFault) {
         for (unsigned char c : body) h = (h ^ c) * 0x100000001b3ull;
         char check[20];
         std::snprintf(check, sizeof check, "%016llx", static_cast<unsigned long long>(h));
-        return body + "end 9 " + check + "\n";
+        return body + "end 11 " + check + "\n";
     };
     auto replace = [&](std::string from, std::string to) {
         std::string s = good;
@@ -177,7 +182,7 @@ TEST(ReplayFileTest, DamagedOrForeignFilesAreRefusedNamingTheFault) {
         {"cut at the end line", good.substr(0, good.rfind("end ")), "is cut short"},
         {"cut in a line", good.substr(0, good.size() / 2), "is cut short"},
         {"one byte changed", flipped, "is damaged: its checksum does not match"},
-        {"input count changed", replace("end 9 ", "end 8 "), "counts 8 inputs, but it holds 9"},
+        {"input count changed", replace("end 11 ", "end 10 "), "counts 10 inputs, but it holds 11"},
         {"a field missing", resign(replace("look moon wingGreen hoopRedBack BlueFever\n", "")), "expected \"look\""},
         {"an input past the run", resign(replace("+849 v 1", "+949 v 1")), "outside the run"},
         {"an unknown input", resign(replace("+849 v 1", "+849 z 1")), "unknown input \"z\""},
