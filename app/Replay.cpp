@@ -249,8 +249,9 @@ Replay Replay::Parse(const std::string& text, const std::string& source) {
                 input.pointer.action = action;
                 input.pointer.event.aimed = aimed;
                 if (aimed) {
-                    float x = float(in.Real("x")), y = float(in.Real("y"));
-                    input.pointer.event.screenPosition = {x, y};
+                    double x = in.Real("x"), y = in.Real("y");
+                    if (std::fabs(x) > 1e6 || std::fabs(y) > 1e6) in.Fail("a place far off the window");
+                    input.pointer.event.screenPosition = {float(x), float(y)};
                 } else {
                     input.pointer.event.screenPosition = {float(r.width) / 2, float(r.height) / 2};
                 }

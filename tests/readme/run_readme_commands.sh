@@ -4,7 +4,7 @@
 # command without a script gets --frames 90 (in place of its own). A script
 # sets its own length, and a screenshot ends the run at its frame. A window
 # command runs in an offscreen window. The saves folder of the README's
-# example is swapped for a temporary one.
+# example (and any path in it) is swapped for a temporary one.
 #   run_readme_commands.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 SRC="$1"
@@ -28,7 +28,7 @@ for command in "${commands[@]}"; do
   for ((i = 0; i < ${#words[@]}; i++)); do
     case "${words[i]}" in
       --frames) if ((short)); then ((i++)) || true; else run+=("${words[i]}"); fi ;;
-      /tmp/skyloop) run+=("$TMP/data") ;;
+      /tmp/skyloop | /tmp/skyloop/*) run+=("$TMP/data${words[i]#/tmp/skyloop}") ;;
       *) run+=("${words[i]}") ;;
     esac
   done
