@@ -40,8 +40,7 @@ uint64_t RunSeed(uint64_t sessionSeed, long runIndex) {
 }
 
 ReplayRecorder::ReplayRecorder(std::string dataDir, bool videoAvailable)
-    : folder_(dataDir.empty() ? nullptr : std::make_unique<ReplayFolder>(std::move(dataDir))),
-      videoAvailable_(videoAvailable) {}
+    : folder_(std::move(dataDir)), videoAvailable_(videoAvailable) {}
 
 void ReplayRecorder::RunStarted(uint64_t seed, Challenge* challenge) {
     Replay r;
@@ -70,6 +69,7 @@ void ReplayRecorder::RunStarted(uint64_t seed, Challenge* challenge) {
     r.videoDecided = Calyx::NextVideoOutcome();
     r.clock = {beforeTick_.frameCount, beforeTick_.time, beforeTick_.unscaledTime, beforeTick_.fixedTime,
                beforeTick_.physicsAccumulator};
+    r.inputs.reserve(4096);  // room for a long run, so taps do not allocate
     run_ = std::move(r);
     startFrame_ = long(engine::Time::frameCount());
     finished_ = false;
@@ -117,15 +117,13 @@ void ReplayRecorder::AfterTick(long frame) {
 }
 
 void ReplayRecorder::Keep() {
-    lastRun_ = std::move(run_);
-    run_.reset();
     finished_ = false;
-    if (!folder_) return;
     try {
-        folder_->Keep(*lastRun_);
+        folder_.Keep(*run_);
     } catch (const std::exception& e) {
         // The game goes on; the player hears of it once.
         if (!warned_) std::fprintf(stderr, "skyloop: the run was not kept as a replay: %s\n", e.what());
         warned_ = true;
     }
+    run_.reset();
 }

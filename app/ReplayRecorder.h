@@ -13,7 +13,7 @@
 // is back; one cut off by the end of the program is not kept.
 class ReplayRecorder {
 public:
-    // `dataDir`: the data folder (ending with a separator), empty to keep nothing.
+    // `dataDir`: the data folder, ending with a separator.
     ReplayRecorder(std::string dataDir, bool videoAvailable);
 
     // The clock before a frame's tick: a run that starts in that frame starts from it.
@@ -26,16 +26,13 @@ public:
     // After frame `frame`'s tick: takes its input, and keeps the run that finished in it.
     void AfterTick(long frame);
 
-    // The last run finished, whether or not it could be kept.
-    const std::optional<Replay>& lastRun() const { return lastRun_; }
-
 private:
     void Keep();
 
-    std::unique_ptr<ReplayFolder> folder_;
+    ReplayFolder folder_;
     bool videoAvailable_;
     engine::Clock beforeTick_;
-    std::optional<Replay> run_, lastRun_;
+    std::optional<Replay> run_;
     long startFrame_ = 0;
     bool finished_ = false;
     bool warned_ = false;

@@ -164,7 +164,8 @@ int Session::Start() {
             if (!dataDir.empty() && !otherCopy) kept = engine::DataFolder(dataDir);
         } catch (const std::exception&) {
         }
-        recorder_ = std::make_unique<ReplayRecorder>(kept, !options_.noVideo);
+        // Without a folder to keep them in, no run is recorded.
+        if (!kept.empty()) recorder_ = std::make_unique<ReplayRecorder>(kept, !options_.noVideo);
     }
     engine::Share::SetDataDir(dataDir);  // shares go beside the saves; none without a data folder
     if (!options_.cohort.empty()) Calyx::SetPlayerCohort(options_.cohort);

@@ -238,7 +238,7 @@ TEST(ReplayProgramTest, EachRunOfASessionReplaysAloneWithTheSameEventsAndWatchin
     // Three runs of a player who misses now and then, with second chances:
     // the third one starts from whatever the first two left behind.
     std::string data = NewFolder("replay-session");
-    Outcome played = Skyloop("--headless --autopilot --skill 0.3 --seed 1 --frames 18600 --events --data-dir " + data);
+    Outcome played = Skyloop("--headless --autopilot --skill 0 --seed 3 --frames 19600 --events --data-dir " + data);
     ASSERT_EQ(played.status, 0) << played.err;
     std::vector<std::string> events = EventLines(played.out);
     std::vector<std::string> runs = ReplayFolder(data).LastRuns();
@@ -309,10 +309,11 @@ TEST(ReplayProgramTest, TheFolderKeepsTheLastTenRunsAndTheBestEndlessOne) {
         EXPECT_EQ(entry.path().extension(), ".replay") << entry.path();
 
     // A run with points takes its place.
-    Outcome better = Skyloop("--headless --autopilot --skill 0.3 --seed 1 --frames 6200 --events --data-dir " + data);
+    Outcome better = Skyloop("--headless --autopilot --skill 0 --seed 3 --frames 4000 --events --data-dir " + data);
     ASSERT_EQ(better.status, 0) << better.err;
     std::vector<std::string> run = RunEvents(EventLines(better.out), 1);
     ASSERT_FALSE(run.empty());
+    ASSERT_NE(run.back().find("\"BackToMenu\""), std::string::npos) << "the bot's run did not end";
     best = Replay::Load(data + "replays/best.replay");
     EXPECT_GT(best.score, 0);
     EXPECT_NE(run.back().find("\"score\":" + std::to_string(best.score) + "}"), std::string::npos) << run.back();

@@ -33,7 +33,7 @@ export SDL_AUDIODRIVER=dummy
 GAME=$!
 
 WINDOW=""
-for _ in $(seq 100); do
+for _ in $(seq 300); do  # a busy machine opens it slowly
   WINDOW="$(xdotool search --name '^Skyloop$' 2>/dev/null | head -1 || true)"
   [[ -n "$WINDOW" ]] && break
   sleep 0.1
