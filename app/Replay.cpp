@@ -121,6 +121,9 @@ bool Replay::Input::operator==(const Input& o) const {
                    (!pointer.event.aimed || (pointer.event.screenPosition.x == o.pointer.event.screenPosition.x &&
                                              pointer.event.screenPosition.y == o.pointer.event.screenPosition.y));
         case Kind::Key: return key == o.key;
+        case Kind::Wheel:
+            return wheel.screenPosition.x == o.wheel.screenPosition.x &&
+                   wheel.screenPosition.y == o.wheel.screenPosition.y && wheel.notches == o.wheel.notches;
         case Kind::Focus:
         case Kind::Video: return flag == o.flag;
     }
@@ -167,6 +170,11 @@ std::string Replay::Write() const {
             case Input::Kind::Pointer: {
                 const engine::PointerInput& p = in.pointer;
                 bool down = p.action == engine::PointerAction::Down;
+                if (p.action == engine::PointerAction::Move) {
+                    out += "m " + Float(p.event.screenPosition.x) + " " + Float(p.event.screenPosition.y) + " " +
+                           std::to_string(p.event.pointerId) + "\n";
+                    break;
+                }
                 if (IsTapHalf(in, engine::PointerAction::Down) && i + 1 < inputs.size() &&
                     inputs[i + 1].frame == in.frame && IsTapHalf(inputs[i + 1], engine::PointerAction::Up)) {
                     out += "t\n";
@@ -185,6 +193,10 @@ std::string Replay::Write() const {
                 break;
             }
             case Input::Kind::Key: out += "k " + in.key + "\n"; break;
+            case Input::Kind::Wheel:
+                out += "w " + Float(in.wheel.screenPosition.x) + " " + Float(in.wheel.screenPosition.y) + " " +
+                       Float(in.wheel.notches) + "\n";
+                break;
             case Input::Kind::Focus: out += std::string("f ") + (in.flag ? "1" : "0") + "\n"; break;
             case Input::Kind::Video: out += std::string("v ") + (in.flag ? "1" : "0") + "\n"; break;
         }
@@ -267,6 +279,13 @@ Replay Replay::Parse(const std::string& text, const std::string& source) {
                 pointer(engine::PointerAction::Down, true);
                 r.inputs.push_back(input);
                 input.pointer.action = engine::PointerAction::Up;
+            } else if (code == "m") {
+                pointer(engine::PointerAction::Move, true);
+            } else if (code == "w") {
+                input.kind = Input::Kind::Wheel;
+                double x = in.Real("x"), y = in.Real("y"), notches = in.Real("notches");
+                if (std::fabs(x) > 1e6 || std::fabs(y) > 1e6 || std::fabs(notches) > 1e6) in.Fail("a wheel turn out of range");
+                input.wheel = {{float(x), float(y)}, float(notches)};
             } else if (code == "d" || code == "u") {
                 pointer(code == "d" ? engine::PointerAction::Down : engine::PointerAction::Up, true);
             } else if (code == "D" || code == "U") {

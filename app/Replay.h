@@ -27,6 +27,8 @@
 //     +N D ID | +N U ID              the down or up of a tap without a place
 //     +N d X Y ID | +N u X Y ID      a press or release at window pixels X, Y
 //     +N c X Y ID                    a press and release there in one frame (a click)
+//     +N m X Y ID                    a pointer held down moved to X, Y
+//     +N w X Y NOTCHES               the mouse wheel turned over X, Y
 //     +N k NAME                      a key (Escape)
 //     +N f 0|1                       the window lost or gained the focus
 //     +N v 0|1                       the video on screen (or the next) is closed or watched
@@ -44,10 +46,11 @@ struct Replay {
     static constexpr size_t MAX_BYTES = 8u << 20;
 
     struct Input {
-        enum class Kind { Pointer, Key, Focus, Video };
+        enum class Kind { Pointer, Key, Focus, Video, Wheel };
         long frame = 0;  // from the run's first frame: 1 is the frame after it
         Kind kind = Kind::Pointer;
         engine::PointerInput pointer{};
+        engine::WheelInput wheel{};
         std::string key;
         bool flag = false;  // focus gained / video watched
         bool operator==(const Input& o) const;

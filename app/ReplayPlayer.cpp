@@ -55,6 +55,7 @@ void ReplayPlayer::BeforeFrame(engine::Runtime& runtime, bool menuReady) {
         switch (in.kind) {
             case Replay::Input::Kind::Pointer: engine::Input::QueuePointer(in.pointer); break;
             case Replay::Input::Kind::Key: engine::Input::QueueKey(in.key); break;
+            case Replay::Input::Kind::Wheel: engine::Input::QueueWheel(in.wheel.screenPosition, in.wheel.notches); break;
             case Replay::Input::Kind::Focus: engine::Input::QueueFocus(in.flag); break;
             case Replay::Input::Kind::Video: Calyx::SetNextVideoOutcome(in.flag); break;
         }

@@ -102,6 +102,11 @@ void ReplayRecorder::AfterTick(long frame) {
             in.pointer = p;
             run_->inputs.push_back(in);
         }
+        in.kind = Replay::Input::Kind::Wheel;
+        for (const engine::WheelInput& w : engine::Input::Wheels()) {
+            in.wheel = w;
+            run_->inputs.push_back(in);
+        }
         in.kind = Replay::Input::Kind::Key;
         for (const std::string& key : engine::Input::Keys()) {
             in.key = key;

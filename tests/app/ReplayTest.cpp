@@ -114,6 +114,7 @@ Replay Sample() {
                 pointer(45, engine::PointerAction::Up, 12.25f, 1e-3f, 0, true),
                 pointer(45, engine::PointerAction::Down, 270, 480, 1001, false),
                 pointer(46, engine::PointerAction::Up, 270, 480, TAP, false),
+                pointer(46, engine::PointerAction::Move, 200, 300.25f, 0, true),
                 pointer(47, engine::PointerAction::Down, 300.5f, 20, 3, true),
                 pointer(47, engine::PointerAction::Up, 300.5f, 20, 3, true)};
     Replay::Input key;
@@ -128,6 +129,11 @@ Replay Sample() {
     video.frame = 899;
     video.kind = Replay::Input::Kind::Video;
     video.flag = true;
+    Replay::Input wheel;
+    wheel.frame = 50;
+    wheel.kind = Replay::Input::Kind::Wheel;
+    wheel.wheel = {{100, 200}, -1.5f};
+    r.inputs.push_back(wheel);
     r.inputs.push_back(key);
     r.inputs.push_back(focus);
     r.inputs.push_back(video);
@@ -143,7 +149,7 @@ TEST(ReplayFileTest, EveryKindOfInputAndTheExactClockReadBackAsWritten) {
     // A tap without a place takes one short line.
     EXPECT_NE(text.find("inputs\n+1 t\n+39 d 12.25 933.5 0\n"), std::string::npos) << text;
     // So does a click, pressed and released in one frame.
-    EXPECT_NE(text.find("\n+1 c 300.5 20 3\n+3 k Escape\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n+0 m 200 300.25 0\n+1 c 300.5 20 3\n+3 w 100 200 -1.5\n+0 k Escape\n"), std::string::npos) << text;
     // An endless run without a decided video.
     r.challenge = 0;
     r.mirror = false;
@@ -162,7 +168,7 @@ TEST(ReplayFileTest, DamagedOrForeignFilesAreRefusedNamingTheFault) {
         for (unsigned char c : body) h = (h ^ c) * 0x100000001b3ull;
         char check[20];
         std::snprintf(check, sizeof check, "%016llx", static_cast<unsigned long long>(h));
-        return body + "end 11 " + check + "\n";
+        return body + "end 13 " + check + "\n";
     };
     auto replace = [&](std::string from, std::string to) {
         std::string s = good;
@@ -182,7 +188,7 @@ TEST(ReplayFileTest, DamagedOrForeignFilesAreRefusedNamingTheFault) {
         {"cut at the end line", good.substr(0, good.rfind("end ")), "is cut short"},
         {"cut in a line", good.substr(0, good.size() / 2), "is cut short"},
         {"one byte changed", flipped, "is damaged: its checksum does not match"},
-        {"input count changed", replace("end 11 ", "end 10 "), "counts 10 inputs, but it holds 11"},
+        {"input count changed", replace("end 13 ", "end 12 "), "counts 12 inputs, but it holds 13"},
         {"a field missing", resign(replace("look moon wingGreen hoopRedBack BlueFever\n", "")), "expected \"look\""},
         {"an input past the run", resign(replace("+849 v 1", "+949 v 1")), "outside the run"},
         {"an unknown input", resign(replace("+849 v 1", "+849 z 1")), "unknown input \"z\""},
