@@ -201,6 +201,7 @@ int Session::Start() {
         audio_->Open(!options_.headless);
         runtime_->AddSystem(audio_.get());
 
+        runtime_->drawsBetweenSteps = !options_.headless;
         RegisterScenes(*runtime_, settings_);
         runtime_->LoadSceneNow(0);
     } catch (const std::exception& e) {

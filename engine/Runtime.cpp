@@ -102,7 +102,10 @@ void Runtime::RunFrame(float unscaledDeltaTime, bool draw, float drawAlpha) {
     clock.time += clock.deltaTime;
     ++clock.frameCount;
     // Where everything stood before this step, for frames drawn on the way to it.
-    for (auto& o : objects_) o->transform_.KeepPose(clock.frameCount);
+    // (An object switched off is not drawn; switched on again, it is drawn where it is.)
+    if (drawsBetweenSteps)
+        for (auto& o : objects_)
+            if (o->active_) o->transform_.KeepPose(clock.frameCount);
 
     // 1. physics
     RunPhysics();

@@ -51,6 +51,9 @@ public:
     void Tick(float unscaledDeltaTime, float drawAlpha = 1);
     void Step(float unscaledDeltaTime);
     void Draw(float alpha);
+    // Frames drawn between steps need each pose as a step begins; a run that
+    // draws every step where it ends (headless) keeps none and saves the copy.
+    bool drawsBetweenSteps = false;
     Clock clock;
 
     // --- scenes ---

@@ -28,6 +28,7 @@ struct RenderCounter : FrameSystem {
 
 class DrawnPoseTest : public PhysicsTest {
 protected:
+    void SetUp() override { runtime.drawsBetweenSteps = true; }
     // A ball thrown up and forward, spinning, falling under gravity.
     GameObject* Thrown() {
         GameObject* ball = Ball({0, 0});
@@ -102,6 +103,24 @@ TEST_F(DrawnPoseTest, PlacementsAreDrawnWhereTheyAreAndAComingRoundTileSlidesOn)
         GameObject::Destroy(o);
         runtime.Step(DT);
     }
+}
+
+// The way pooled hoops come back: switched off for a while, then placed
+// a little way off and switched on in the same step.
+TEST_F(DrawnPoseTest, AnObjectSwitchedBackOnIsDrawnWhereItWasPlaced) {
+    GameObject* hoop = GameObject::Create("Hoop");
+    runtime.Step(DT);
+    hoop->SetActive(false);
+    runtime.Step(DT);
+    GameObject* spawner = GameObject::Create("Spawner");
+    spawner->AddComponent<Mover>().during = [hoop](Transform&) {
+        hoop->transform().localPosition = {0.8f, 0, 0};  // under any jump
+        hoop->SetActive(true);
+    };
+    runtime.Step(DT);
+    ASSERT_TRUE(hoop->activeSelf());
+    runtime.Draw(0);
+    EXPECT_EQ(hoop->transform().DrawnPosition(), hoop->transform().position());
 }
 
 TEST_F(DrawnPoseTest, AnObjectMadeDuringTheLatestStepIsDrawnWhereItWasMade) {
