@@ -273,7 +273,7 @@ TEST(ProgramTest, AScriptCanComeThroughAPipeAndAScreenshotPastTheDefaultLengthIs
 // no run can be played with, stops the game at start naming the file.
 TEST(ProgramTest, AnUnplayableDifficultyTableStopsTheGameNamingTheFile) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::path(testing::TempDir()) / "skyloop-bad-difficulty";
+    const fs::path dir = fs::path(testing::TempDir()) / ("skyloop-bad-difficulty-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::copy(fs::path(SKYLOOP_SOURCE_DIR) / "resources", dir, fs::copy_options::recursive);
     std::ifstream in(dir / "difficulty.xml");

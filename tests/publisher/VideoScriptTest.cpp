@@ -1,6 +1,7 @@
 // The rewarded video through the real program: --no-video and the script's
 // "video finish|abort" lines, read back from the event log.
 
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -36,7 +37,8 @@ class VideoScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = std::filesystem::path(testing::TempDir()) /
-              ("skyloop-video-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("skyloop-video-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(getpid()));
         std::filesystem::create_directories(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
