@@ -258,6 +258,8 @@ bool Session::Frame() {
         // display's, so a run in a window is the run headless plays with the
         // same seed, inputs and view size; the frame is drawn between the
         // last two steps.
+        // The launch scene's frame is not held back: pacing starts with the menu.
+        const bool launching = runtime_->activeScene() == App::LAUNCH_SCENE;
         const double now = clock_->Now();
         const double since = now - lastTime_;
         engine::FixedSteps::Plan plan = steps_.Advance(since);
@@ -269,7 +271,7 @@ bool Session::Frame() {
             frameTimes_.push_back({float(1000 * (clock_->Now() - now)), float(1000 * since)});
         if (framesRun_ > 0 && !ahead_) StartWorkAhead();
 #ifndef __EMSCRIPTEN__  // a browser paces the page's frames itself
-        if (!Over()) CapFrameRate();  // nothing to wait for after the last frame
+        if (!Over() && !launching) CapFrameRate();  // nor after the last frame
 #endif
     } catch (const std::exception& e) {
         std::fprintf(stderr, "skyloop: error: %s\n", e.what());

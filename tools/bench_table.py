@@ -71,7 +71,8 @@ def paired(commands, env):
 
 def start_commands(data):
     commands = {
-        "skyloop": [GAME, "--frames", "1", "--data-dir", data],
+        # The first frame is the launch scene's, an empty sky; the menu is drawn on the second.
+        "skyloop": [GAME, "--frames", "2", "--data-dir", data],
         "bare window": [REFERENCE],
         "one-sprite window": [REFERENCE, "--sprite"],
     }
@@ -148,6 +149,42 @@ def windowed_autopilot_rows(env, rows):
 # --- end of the windowed autopilot run ---
 
 
+# --- the browser build: download size and page load ---
+def browser_rows():
+    """The browser build's download and page load, when scripts/web has built it.
+    The load time is the one the last browser test (scripts/web --test) wrote."""
+    import gzip
+    site = os.path.join(os.environ.get("SKYLOOP_WEB_BUILD_DIR", os.path.join(ROOT, "build-web")), "site")
+    wasm = os.path.join(site, "skyloop.wasm")
+    if not os.path.exists(wasm):
+        return [("browser build", "not built (scripts/web)", "")]
+    files = ["skyloop.wasm", "skyloop.js", "skyloop.data", "index.html", "page.js", "manifest.webmanifest", "sw.js"]
+    raw = packed = 0
+    for name in files:
+        path = os.path.join(site, name)
+        if os.path.exists(path):
+            with open(path, "rb") as f:
+                data = f.read()
+            raw += len(data)
+            packed += len(gzip.compress(data, 9))
+    rows = [("browser build: download, gzip -9", "%.2f MB (raw %.2f MB)" % (packed / 1e6, raw / 1e6),
+             "what the first visit fetches")]
+    figures = os.path.join(ROOT, "test-output", "web", "figures.json")
+    load = None
+    if os.path.exists(figures):
+        with open(figures) as f:
+            load = json.load(f).get("first drawn menu frame (ms after navigation)")
+    if load is None:
+        rows.append(("browser build: page load to the first drawn menu frame", "not measured",
+                     "scripts/web --test measures it"))
+    else:
+        stale = os.path.getmtime(figures) < os.path.getmtime(wasm)
+        rows.append(("browser build: page load to the first drawn menu frame", "%.2f s" % (load / 1000),
+                     "headless Chromium, software GL" + ("; measured on an older build" if stale else "")))
+    return rows
+# --- end of the browser build ---
+
+
 def main():
     rows = []
     data = tempfile.mkdtemp(prefix="skyloop-bench-")
@@ -200,6 +237,8 @@ def main():
         for b in benchmark("render_bench", "DemoScene", env, cpus):
             unit = {"ns": 1e-6, "us": 1e-3, "ms": 1}[b["time_unit"]]
             rows.append(("render %s, %s" % (b["name"], label), "%.1f ms" % (b["real_time"] * unit), "10 ms budget"))
+
+    rows += browser_rows()
 
     width = max(len(r[0]) for r in rows)
     print("| measure | Skyloop | reference |\n|---|---|---|")

@@ -10,6 +10,9 @@
 #include <unistd.h>
 
 #include "app/Session.h"
+#include "core/App.h"
+#include "engine/FrameClock.h"
+#include "engine/Runtime.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/render/Textures.h"
 
@@ -99,6 +102,45 @@ TEST(StartupWork, AWindowDrawsNoFasterThanTheDisplay) {
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(seconds, (FRAMES - 2) / 60.0 - 0.01) << "30 frames in " << seconds << " s";
+    EXPECT_EQ(session.Finish(), 0);
+    fs::remove_all(dir);
+}
+
+// A 60 Hz display whose frames take no time: the loop's waits are written down.
+class WaitsClock : public engine::FrameClock {
+public:
+    double Now() override { return now_; }
+    void SleepUntil(double seconds) override {
+        waits.push_back(seconds - now_);
+        now_ = std::max(now_, seconds);
+    }
+    double displayRate() const override { return 60; }
+    std::vector<double> waits;
+
+private:
+    double now_ = 100;
+};
+
+TEST(StartupWork, NothingWaitsBeforeTheMenusFirstFrameAndTheFramesAfterItKeepTheDisplaysRate) {
+    fs::path dir = fs::temp_directory_path() / ("skyloop-startup-waits-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    Options o;
+    o.dataDir = dir.string();
+    o.width = 270;
+    o.height = 480;
+    o.frames = 6;
+    WaitsClock clock;
+    Session session(o, &clock);
+    ASSERT_EQ(session.Start(), 0);
+    ASSERT_TRUE(session.Frame());  // the launch scene's frame; the menu is built at its end
+    EXPECT_EQ(session.runtime().activeScene(), App::GAME_SCENE);
+    EXPECT_TRUE(clock.waits.empty()) << "waited " << clock.waits.front() << " s before the menu was drawn";
+    ASSERT_TRUE(session.Frame());  // the menu's first frame
+    ASSERT_EQ(clock.waits.size(), 1u);
+    EXPECT_NEAR(clock.waits[0], 1.0 / 60, 0.002);
+    while (session.Frame()) {
+    }
+    EXPECT_EQ(session.runtime().clock.frameCount, 6u);
     EXPECT_EQ(session.Finish(), 0);
     fs::remove_all(dir);
 }
