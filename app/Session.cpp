@@ -264,8 +264,11 @@ bool Session::Frame() {
         const double since = now - lastTime_;
         engine::FixedSteps::Plan plan = steps_.Advance(since);
         lastTime_ = now;
-        for (int k = 0; k < plan.steps && !Over(); ++k)
-            if (!Step(k + 1 == plan.steps ? plan.alpha : -1)) return false;
+        for (int k = 0; k < plan.steps && !Over(); ++k) {
+            // The frame's last step is drawn, and so is the run's: its end is on screen.
+            const bool drawn = k + 1 == plan.steps || (frames_ >= 0 && framesRun_ + 1 >= frames_);
+            if (!Step(drawn ? (k + 1 == plan.steps ? plan.alpha : 1) : -1)) return false;
+        }
         if (plan.steps == 0) runtime_->Draw(plan.alpha);
         if (!options_.frameTimes.empty())
             frameTimes_.push_back({float(1000 * (clock_->Now() - now)), float(1000 * since)});

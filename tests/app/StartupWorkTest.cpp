@@ -14,6 +14,7 @@
 #include "engine/FrameClock.h"
 #include "engine/Runtime.h"
 #include "engine/audio/AudioClips.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/render/Textures.h"
 
 namespace fs = std::filesystem;
@@ -142,6 +143,40 @@ TEST(StartupWork, NothingWaitsBeforeTheMenusFirstFrameAndTheFramesAfterItKeepThe
     }
     EXPECT_EQ(session.runtime().clock.frameCount, 6u);
     EXPECT_EQ(session.Finish(), 0);
+    fs::remove_all(dir);
+}
+
+// A machine so slow that every frame takes a tenth of a second of steps.
+class SlowClock : public engine::FrameClock {
+public:
+    double Now() override { return now_ += 0.1; }
+    void SleepUntil(double seconds) override { now_ = std::max(now_, seconds); }
+    double displayRate() const override { return 60; }
+
+private:
+    double now_ = 100;
+};
+
+TEST(StartupWork, TheLastStepOfAWindowsRunIsDrawnEvenWhenAFrameTakesSeveral) {
+    fs::path dir = fs::temp_directory_path() / ("skyloop-startup-last-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    for (long frames : {2L, 5L}) {
+        Options o;
+        o.dataDir = dir.string();
+        o.width = 270;
+        o.height = 480;
+        o.frames = frames;
+        SlowClock clock;
+        Session session(o, &clock);
+        ASSERT_EQ(session.Start(), 0);
+        while (session.Frame()) {
+        }
+        EXPECT_EQ(session.runtime().clock.frameCount, uint64_t(frames));
+        ASSERT_NE(engine::GlRenderer::Current(), nullptr);
+        // The launch frame draws nothing; the menu's frames draw its buttons.
+        EXPECT_GT(engine::GlRenderer::Current()->stats().overlayQuads, 0u) << "the menu never reached the screen";
+        EXPECT_EQ(session.Finish(), 0);
+    }
     fs::remove_all(dir);
 }
 
