@@ -258,7 +258,8 @@ bool Session::Frame() {
         // display's, so a run in a window is the run headless plays with the
         // same seed, inputs and view size; the frame is drawn between the
         // last two steps.
-        // The launch scene's frame is not held back: pacing starts with the menu.
+        // Nothing holds the launch scene's frame or the menu's first one back:
+        // pacing and the work ahead start once the menu is on screen.
         const bool launching = runtime_->activeScene() == App::LAUNCH_SCENE;
         const double now = clock_->Now();
         const double since = now - lastTime_;
@@ -272,7 +273,7 @@ bool Session::Frame() {
         if (plan.steps == 0) runtime_->Draw(plan.alpha);
         if (!options_.frameTimes.empty())
             frameTimes_.push_back({float(1000 * (clock_->Now() - now)), float(1000 * since)});
-        if (framesRun_ > 0 && !ahead_) StartWorkAhead();
+        if (framesRun_ > 0 && !ahead_ && !launching) StartWorkAhead();
 #ifndef __EMSCRIPTEN__  // a browser paces the page's frames itself
         if (!Over() && !launching) CapFrameRate();  // nor after the last frame
 #endif

@@ -62,9 +62,9 @@ private:
     bool Step(float drawAlpha);
     bool Over() const { return (frames_ >= 0 && framesRun_ >= frames_) || (player_ && player_->Done()); }
     // A window: holds the loop to the display's rate where the swap does not
-    // (software GL, a virtual display), once the first frame is out.
+    // (software GL, a virtual display), once the menu's first frame is out.
     void CapFrameRate();
-    // Hands what the first frame did not need to worker threads.
+    // Hands what the menu's first frame did not need to worker threads.
     void StartWorkAhead();
     // Sets the language the game loads: --language, else the system's.
     // Returns 0, or the exit status of a name that is no language.

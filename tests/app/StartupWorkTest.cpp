@@ -122,7 +122,7 @@ private:
     double now_ = 100;
 };
 
-TEST(StartupWork, NothingWaitsBeforeTheMenusFirstFrameAndTheFramesAfterItKeepTheDisplaysRate) {
+TEST(StartupWork, NothingWaitsOrWorksAheadBeforeTheMenusFirstFrameAndTheFramesAfterItKeepTheDisplaysRate) {
     fs::path dir = fs::temp_directory_path() / ("skyloop-startup-waits-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     Options o;
@@ -133,10 +133,15 @@ TEST(StartupWork, NothingWaitsBeforeTheMenusFirstFrameAndTheFramesAfterItKeepThe
     WaitsClock clock;
     Session session(o, &clock);
     ASSERT_EQ(session.Start(), 0);
+    const uint64_t drawings = engine::Textures::Drawings();
     ASSERT_TRUE(session.Frame());  // the launch scene's frame; the menu is built at its end
     EXPECT_EQ(session.runtime().activeScene(), App::GAME_SCENE);
     EXPECT_TRUE(clock.waits.empty()) << "waited " << clock.waits.front() << " s before the menu was drawn";
+    // No worker takes the cores the menu's first frame is about to need.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(engine::Textures::Drawings(), drawings) << "pictures were drawn ahead before the menu was up";
     ASSERT_TRUE(session.Frame());  // the menu's first frame
+    EXPECT_GT(engine::Textures::Drawings(), drawings) << "the menu drew its own pictures";
     ASSERT_EQ(clock.waits.size(), 1u);
     EXPECT_NEAR(clock.waits[0], 1.0 / 60, 0.002);
     while (session.Frame()) {
