@@ -19,6 +19,7 @@
 #include "ui/MenuPage.h"
 #include "core/Translator.h"
 #include "engine/AnalyticsClient.h"
+#include "scenes/Art.h"
 #include "engine/BackgroundWork.h"
 #include "engine/FrameClock.h"
 #include "engine/Random.h"
@@ -122,6 +123,7 @@ int Session::Start() {
 
     ChallengeParser::UseFile(options_.challengesFile);
     if (int status = LoadReplay()) return status;
+    art::KeepDrawingsOnDisk(!options_.headless);
     autopilot_.skill = options_.skill;
     settings_.debug = options_.debug;
     settings_.resetOnStart = options_.reset;

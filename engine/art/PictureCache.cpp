@@ -1,0 +1,116 @@
+#include "engine/art/PictureCache.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char MAGIC[8] = {'S', 'K', 'Y', 'P', 'I', 'C', '1', '\n'};
+constexpr uint64_t FNV_PRIME = 1099511628211ull;
+
+struct Header {
+    char magic[8];
+    uint32_t width, height, channels, reserved;
+};
+
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+std::atomic<unsigned> g_temporaries{0};
+
+}  // namespace
+
+uint64_t PictureCache::Hash(uint64_t hash, const std::string& bytes) {
+    for (unsigned char c : bytes) {
+        hash ^= c;
+        hash *= FNV_PRIME;
+    }
+    return hash;
+}
+
+uint64_t PictureCache::ProgramKey() {
+    // The program's size and time of writing stand for its contents: any
+    // rebuild changes them, and reading them costs one stat.
+    struct stat info {};
+    if (::stat("/proc/self/exe", &info) != 0) return 0;
+    char text[64];
+    std::snprintf(text, sizeof text, "%lld:%lld.%09ld", (long long)info.st_size, (long long)info.st_mtim.tv_sec,
+                  info.st_mtim.tv_nsec);
+    return Hash(HASH_START, text);
+}
+
+std::string PictureCache::FolderFor(uint64_t key) {
+    std::string base;
+    if (const char* x = std::getenv("XDG_CACHE_HOME"); x && x[0] == '/') base = x;
+    else if (const char* home = std::getenv("HOME"); home && home[0] == '/') base = std::string(home) + "/.cache";
+    else return {};
+    const fs::path root = fs::path(base) / "skyloop";
+    char name[32];
+    std::snprintf(name, sizeof name, "pictures-%016llx", (unsigned long long)key);
+    const fs::path folder = root / name;
+    std::error_code error;
+    if (fs::is_directory(folder, error)) return folder.string();
+    // New recipes or a new build: the old drawings will not be shown again.
+    for (const auto& entry : fs::directory_iterator(root, error))
+        if (entry.path().filename().string().rfind("pictures-", 0) == 0) fs::remove_all(entry.path(), error);
+    error.clear();
+    fs::create_directories(folder, error);
+    return error ? std::string() : folder.string();
+}
+
+std::string PictureCache::FileOf(const std::string& name) const {
+    // Names hold folders ("skins/moon"); the cache keeps them all in one.
+    std::string file;
+    for (char c : name) {
+        if (c == '%') file += "%25";
+        else if (c == '/') file += "%2F";
+        else file += c;
+    }
+    return folder_ + "/" + file + ".pixels";
+}
+
+std::optional<Image> PictureCache::Load(const std::string& name, int width, int height) const {
+    if (!enabled() || width <= 0 || height <= 0) return std::nullopt;
+    File in(std::fopen(FileOf(name).c_str(), "rb"), &std::fclose);
+    if (!in) return std::nullopt;
+    Header header{};
+    if (std::fread(&header, sizeof header, 1, in.get()) != 1 || std::memcmp(header.magic, MAGIC, sizeof MAGIC) != 0 ||
+        header.width != uint32_t(width) || header.height != uint32_t(height) || header.channels != 4)
+        return std::nullopt;
+    Image image(width, height);
+    if (std::fread(image.rgba.data(), 1, image.rgba.size(), in.get()) != image.rgba.size()) return std::nullopt;
+    if (std::fgetc(in.get()) != EOF) return std::nullopt;  // longer than a picture of this size
+    return image;
+}
+
+void PictureCache::Store(const std::string& name, const Image& image) const {
+    if (!enabled() || image.empty() || image.channels != 4) return;
+    const std::string file = FileOf(name);
+    const std::string temporary =
+        file + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(g_temporaries.fetch_add(1));
+    Header header{};
+    std::memcpy(header.magic, MAGIC, sizeof MAGIC);
+    header.width = uint32_t(image.width);
+    header.height = uint32_t(image.height);
+    header.channels = 4;
+    bool written = false;
+    if (File out(std::fopen(temporary.c_str(), "wb"), &std::fclose); out) {
+        written = std::fwrite(&header, sizeof header, 1, out.get()) == 1 &&
+                  std::fwrite(image.rgba.data(), 1, image.rgba.size(), out.get()) == image.rgba.size();
+        written = std::fclose(out.release()) == 0 && written;
+    }
+    std::error_code error;
+    if (written) fs::rename(temporary, file, error);
+    if (!written || error) fs::remove(temporary, error);
+}
+
+}  // namespace engine
