@@ -275,7 +275,10 @@ bool Session::Frame() {
         if (plan.steps == 0) runtime_->Draw(plan.alpha);
         if (!options_.frameTimes.empty())
             frameTimes_.push_back({float(1000 * (clock_->Now() - now)), float(1000 * since)});
-        if (framesRun_ > 0 && !ahead_ && !launching) StartWorkAhead();
+        if (framesRun_ > 0 && !ahead_ && !launching) {
+            StartWorkAhead();
+            if (window_) window_->StartControllers();
+        }
 #ifndef __EMSCRIPTEN__  // a browser paces the page's frames itself
         if (!Over() && !launching) CapFrameRate();  // nor after the last frame
 #endif

@@ -64,6 +64,7 @@ struct Window::Impl {
     bool typing = false;  // system text input is on for a focused text field
     std::map<SDL_FingerID, int> fingers;
     std::vector<SDL_GameController*> controllers;
+    bool controllersAsked = false, controllersStarted = false;
 #ifdef __EMSCRIPTEN__
     // Width over height kept as the page changes, or 0: the window fills the
     // page, whatever its shape (the game's own rules handle tall and wide screens).
@@ -124,7 +125,7 @@ Window::Window(const WindowOptions& requested) : impl_(std::make_unique<Impl>())
     const char* previousDriver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     std::string savedDriver = previousDriver ? previousDriver : "";
     if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    int started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+    int started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (options.offscreen) {
         if (previousDriver) SDL_SetHint(SDL_HINT_VIDEODRIVER, savedDriver.c_str());
         else SDL_ResetHint(SDL_HINT_VIDEODRIVER);
@@ -167,7 +168,7 @@ Window::Window(const WindowOptions& requested) : impl_(std::make_unique<Impl>())
         break;
     }
     if (!impl_->window) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw std::runtime_error("no OpenGL context:" + reasons);
     }
     SDL_GL_MakeCurrent(impl_->window, impl_->context);
@@ -202,7 +203,15 @@ Window::~Window() {
     for (SDL_GameController* c : impl_->controllers) SDL_GameControllerClose(c);
     if (impl_->context) SDL_GL_DeleteContext(impl_->context);
     if (impl_->window) SDL_DestroyWindow(impl_->window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+    if (impl_->controllersStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Window::StartControllers() {
+    if (impl_->controllersAsked) return;
+    impl_->controllersAsked = true;
+    impl_->controllersStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!impl_->controllersStarted) Log::Warning(std::string("no game controllers: ") + SDL_GetError());
 }
 
 bool Window::PumpEvents() {

@@ -41,6 +41,10 @@ public:
 
     // Handles every pending event; false once the window was asked to close.
     bool PumpEvents();
+    // Starts looking for game controllers (those connected arrive as
+    // events). Looking takes longer than a frame, so the first frame is
+    // shown before it; safe to call again.
+    void StartControllers();
     bool quitRequested() const;
 
     // Window size in points (the drawable follows, and Screen with it).

@@ -2,6 +2,7 @@
 // session it runs: headless makes no picture or sound it does not use; in a
 // window the first frame comes first, and the pictures and sounds no page
 // shows yet are made afterwards by workers, uploaded, and let go.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -122,7 +123,7 @@ private:
     double now_ = 100;
 };
 
-TEST(StartupWork, NothingWaitsOrWorksAheadBeforeTheMenusFirstFrameAndTheFramesAfterItKeepTheDisplaysRate) {
+TEST(StartupWork, NothingWaitsWorksAheadOrLooksForControllersBeforeTheMenusFirstFrame) {
     fs::path dir = fs::temp_directory_path() / ("skyloop-startup-waits-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     Options o;
@@ -140,8 +141,10 @@ TEST(StartupWork, NothingWaitsOrWorksAheadBeforeTheMenusFirstFrameAndTheFramesAf
     // No worker takes the cores the menu's first frame is about to need.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(engine::Textures::Drawings(), drawings) << "pictures were drawn ahead before the menu was up";
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "looked for game controllers before the menu was up";
     ASSERT_TRUE(session.Frame());  // the menu's first frame
     EXPECT_GT(engine::Textures::Drawings(), drawings) << "the menu drew its own pictures";
+    EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "game controllers are looked for once the menu is up";
     ASSERT_EQ(clock.waits.size(), 1u);
     EXPECT_NEAR(clock.waits[0], 1.0 / 60, 0.002);
     while (session.Frame()) {
