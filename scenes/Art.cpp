@@ -76,7 +76,7 @@ void RegisterTextures() {
         if (engine::Textures::Find(name)) continue;
         const engine::PixelSize size = engine::RasterizedSize(*recipe);
         engine::Textures::AddDrawn(name, size.width, size.height,
-                                   [name, recipe = recipe, size] { return Draw(name, *recipe, size); });
+                                   [name = name, recipe = recipe, size] { return Draw(name, *recipe, size); });
     }
 }
 

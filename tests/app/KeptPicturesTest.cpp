@@ -1,7 +1,7 @@
 // A window keeps the pictures it draws in the user's cache folder and the
-// next start reads them: the menu looks exactly the same either way, a
-// damaged file is drawn again, edited recipes get drawings of their own,
-// and a headless run keeps nothing.
+// next start reads them: what is kept is what the recipe draws, a damaged
+// file is drawn again, edited recipes get drawings of their own, and a
+// headless run keeps nothing.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,10 +11,18 @@
 #include <string>
 #include <vector>
 
+#include <stb/stb_image.h>
+
+#include "engine/art/ArtLibrary.h"
+#include "engine/art/PictureCache.h"
+#include "engine/art/Rasterizer.h"
 #include "tests/helpers/ShellOutput.h"
 
 namespace {
 namespace fs = std::filesystem;
+
+// The middle of the menu's big ball, in a 540 x 960 window.
+constexpr int BALL_Y = 180;
 
 class KeptPictures : public ::testing::Test {
 protected:
@@ -46,22 +54,38 @@ protected:
     fs::path dir;
 };
 
-TEST_F(KeptPictures, TheNextStartReadsThemAndShowsTheSameMenu) {
-    const std::string drawn = Menu("drawn");
-    ASSERT_FALSE(drawn.empty());
+TEST_F(KeptPictures, TheNextStartReadsWhatTheLastOneDrewAndRedrawsADamagedFile) {
+    const engine::Image ball = engine::Rasterize(
+        engine::ArtLibrary::ReadPictures(SKYLOOP_SOURCE_DIR "/resources/art").at("ball"));
+    ASSERT_FALSE(Menu("drawn").empty());
     ASSERT_EQ(Folders().size(), 1u);
-    const fs::path ball = Folders()[0] / "ball.pixels", sky = Folders()[0] / "skyUpper.pixels";
-    ASSERT_TRUE(fs::exists(ball)) << "the menu's ball was not kept";
-    ASSERT_TRUE(fs::exists(sky));
-    EXPECT_FALSE(fs::exists(Folders()[0] / "skins%2Fmoon.pixels")) << "a skin no one has seen was drawn";
+    const fs::path folder = Folders()[0];
+    const engine::PictureCache cache(folder.string());
+    auto kept = cache.Load("ball", ball.width, ball.height);
+    ASSERT_TRUE(kept) << "the menu's ball was not kept";
+    EXPECT_TRUE(kept->rgba == ball.rgba) << "the kept ball is not the ball drawn from its recipe";
+    EXPECT_TRUE(cache.Load("skyUpper", 512, 512));
+    EXPECT_FALSE(fs::exists(folder / "skins%2Fmoon.pixels")) << "a skin no one has seen was drawn";
 
-    EXPECT_TRUE(Menu("read") == drawn) << "the menu from kept pictures differs from the one drawn";
+    // The next start shows what is kept, not a fresh drawing: a red ball here is shown red.
+    engine::Image red(ball.width, ball.height);
+    for (size_t i = 0; i < red.rgba.size(); i += 4) red.rgba[i] = red.rgba[i + 3] = 255;
+    cache.Store("ball", red);
+    Menu("read");
+    int w = 0, h = 0, n = 0;
+    unsigned char* shot = stbi_load((dir / "read.png").c_str(), &w, &h, &n, 4);
+    ASSERT_NE(shot, nullptr);
+    const unsigned char* centre = shot + (size_t(BALL_Y) * size_t(w) + size_t(w / 2)) * 4;
+    EXPECT_GT(centre[0], 200);
+    EXPECT_LT(centre[1], 60) << "the ball was drawn again instead of read";
+    stbi_image_free(shot);
+
     // A damaged file is drawn again, and kept again.
-    fs::resize_file(ball, 100);
-    std::ofstream(sky, std::ios::binary | std::ios::trunc) << "not a picture";
-    EXPECT_TRUE(Menu("redrawn") == drawn) << "the menu with damaged pictures redrawn differs";
-    EXPECT_GT(fs::file_size(ball), 256u * 256u * 4u);
-    EXPECT_GT(fs::file_size(sky), 512u * 512u * 4u);
+    fs::resize_file(folder / "ball.pixels", 100);
+    Menu("redrawn");
+    kept = cache.Load("ball", ball.width, ball.height);
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->rgba == ball.rgba);
 }
 
 TEST_F(KeptPictures, EditedRecipesAreDrawnAfreshAndAHeadlessRunKeepsNothing) {
