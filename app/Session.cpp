@@ -275,7 +275,7 @@ bool Session::Frame() {
         if (plan.steps == 0) runtime_->Draw(plan.alpha);
         if (!options_.frameTimes.empty())
             frameTimes_.push_back({float(1000 * (clock_->Now() - now)), float(1000 * since)});
-        if (framesRun_ > 0 && !ahead_ && !launching) {
+        if (framesRun_ > 0 && !ahead_ && !launching && !Over()) {  // a run that is over needs nothing ahead
             StartWorkAhead();
             if (window_) window_->StartControllers();
         }
