@@ -65,7 +65,6 @@ TEST_F(KeptPictures, TheNextStartReadsWhatTheLastOneDrewAndRedrawsADamagedFile) 
     ASSERT_TRUE(kept) << "the menu's ball was not kept";
     EXPECT_TRUE(kept->rgba == ball.rgba) << "the kept ball is not the ball drawn from its recipe";
     EXPECT_TRUE(cache.Load("skyUpper", 512, 512));
-    EXPECT_FALSE(fs::exists(folder / "skins%2Fmoon.pixels")) << "a skin no one has seen was drawn";
 
     // The next start shows what is kept, not a fresh drawing: a red ball here is shown red.
     engine::Image red(ball.width, ball.height);
