@@ -230,8 +230,10 @@ def main():
     env = environment("offscreen")
     for b in benchmark("run_frame_bench", "AutopilotRunFrame", env) + benchmark("pages_bench", "MenuFrame|MenuSlideIn", env) + \
             benchmark("skins_bench", "SkinsPageFrame|SkinnedRunFrame", env):
-        allocs = b.get("allocs/frame", b.get("allocs/op"))
-        per = "a slide-in (67 frames)" if "SlideIn" in b["name"] else "a frame"
+        # A run's benchmark counts its steady frames apart from the frames that start or end a run.
+        allocs = b.get("steady allocs/frame", b.get("allocs/frame", b.get("allocs/op")))
+        per = "a slide-in (67 frames)" if "SlideIn" in b["name"] else \
+            "a steady frame" if "steady allocs/frame" in b else "a frame"
         rows.append(("%s: time, allocations %s" % (b["name"], per), "%.0f µs, %.3g" % (b["real_time"] / 1000 if b["time_unit"] == "ns" else b["real_time"], allocs), "0 allocations"))
     for cpus, label in ((None, "all cores"), ("0,1", "2 cores")):
         for b in benchmark("render_bench", "DemoScene", env, cpus):
