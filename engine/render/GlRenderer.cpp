@@ -196,6 +196,15 @@ struct GlRenderer::Impl {
         return a.clipped == b.clipped && (!a.clipped || a.clip == b.clip);
     }
 
+    // A plain sprite of an opaque picture at full opacity covers what is
+    // under it whatever the blend, so it is drawn without blending: software
+    // GL then writes its pixels instead of reading them back to mix.
+    bool Covers(const Quad& q) {
+        if (q.material || ToByte(q.color.a) != 255) return false;
+        textures.Get(q.texture);
+        return textures.Opaque(q.texture);
+    }
+
     // Draws a layer already sorted; returns the number of draw calls.
     // `within` limits it to a rectangle of the frame (GL pixels from the bottom-left).
     size_t DrawLayer(const std::vector<Quad>& quads, const Mat4& matrix, const Canvas& canvas,
@@ -209,12 +218,20 @@ struct GlRenderer::Impl {
         size_t calls = 0;
         const GlProgram* bound = nullptr;
         float time = Runtime::Exists() ? Time::time() : 0.0f;
+        bool blending = true;
+        glEnable(GL_BLEND);
         for (size_t start = 0; start < quads.size();) {
             const Quad& first = quads[start];
+            const bool covers = Covers(first);
             size_t end = start + 1;
             while (end < quads.size() && quads[end].texture == first.texture && quads[end].material == first.material &&
-                   SameClip(quads[end], first))
+                   SameClip(quads[end], first) && Covers(quads[end]) == covers)
                 ++end;
+            if (covers == blending) {
+                blending = !covers;
+                if (blending) glEnable(GL_BLEND);
+                else glDisable(GL_BLEND);
+            }
             SetScissor(first, canvas, within);
             const Material* material = first.material;
             const GlProgram& program = Program(material ? std::string_view(material->shader()) : "Sprite");
@@ -236,6 +253,7 @@ struct GlRenderer::Impl {
             start = end;
         }
         glDisable(GL_SCISSOR_TEST);
+        glEnable(GL_BLEND);
         return calls;
     }
 

@@ -46,11 +46,14 @@ void GlTextureCache::Upload(Entry& e, const Image& image, TextureFilter filter) 
     if (!e.texture) glGenTextures(1, &e.texture);
     glBindTexture(GL_TEXTURE_2D, e.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    e.opaque = false;
     if (image.channels == 1) {
         // Coverage goes up as it is: white is implied, so nothing to premultiply.
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, image.width, image.height, 0, GL_RED, GL_UNSIGNED_BYTE, image.rgba.data());
     } else {
         Premultiply(image);
+        e.opaque = true;
+        for (size_t i = 3; i < image.rgba.size() && e.opaque; i += 4) e.opaque = image.rgba[i] == 255;
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      scratch_.data());
         if (scratch_.size() > (1u << 20)) scratch_ = {};  // a large picture's buffer is not kept for the next

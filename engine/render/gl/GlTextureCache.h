@@ -24,12 +24,16 @@ public:
     // their first use) that have no GL copy yet, so their pixels can go.
     void UploadDrawn(size_t budget);
     size_t uploads() const { return uploads_; }
+    // True when every texel of the handle's GL copy is fully opaque, so it
+    // can be drawn without blending; false before its first Get.
+    bool Opaque(TextureId id) const { return id < entries_.size() && entries_[id].opaque; }
 
 private:
     struct Entry {
         GLuint texture = 0;
         uint64_t version = 0;
         bool uploaded = false;
+        bool opaque = false;
     };
     void Upload(Entry& entry, const Image& image, TextureFilter filter);
     void Premultiply(const Image& image);  // into scratch_

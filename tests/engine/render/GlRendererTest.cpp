@@ -283,6 +283,50 @@ TEST_F(GlRendererTest, QuadsSharingTextureAndMaterialAreOneDrawCall) {
     EXPECT_EQ(renderer->stats().drawCalls, 3u);
 }
 
+// Opaque pictures at full opacity are drawn without blending; anything that
+// lets the background through must still be mixed with it.
+TEST_F(GlRendererTest, OnlyFullyOpaqueSpritesSkipBlendingAndTheRestStillMixWithTheBackground) {
+    camera->backgroundColor = {0, 0, 1, 1};
+    auto solid = [](uint8_t lastAlpha) {
+        Image image(4, 4);
+        for (size_t i = 0; i < image.rgba.size(); i += 4) {
+            image.rgba[i] = 255; image.rgba[i + 1] = 0; image.rgba[i + 2] = 0; image.rgba[i + 3] = 255;
+        }
+        image.rgba.back() = lastAlpha;
+        return image;
+    };
+    struct Case {
+        const char* what;
+        uint8_t textureAlpha;  // of one texel, at the bottom-right corner
+        float tint;            // the sprite's alpha
+        bool replacedByTranslucent;
+        Color corner;  // seen at that texel
+    };
+    const Case cases[] = {
+        {"opaque picture covers the background", 255, 1, false, {1, 0, 0}},
+        {"one clear texel shows the background", 0, 1, false, {0, 0, 1}},
+        {"a half-clear texel mixes", 128, 1, false, {0.5f, 0, 0.5f}},
+        {"a translucent tint mixes", 255, 0.5f, false, {0.5f, 0, 0.5f}},
+        {"an opaque picture replaced by one with a clear texel", 255, 1, true, {0, 0, 1}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextureId id = Textures::Add("solid" + std::to_string(n++), solid(c.textureAlpha), TextureFilter::Nearest);
+        auto* object = GameObject::Create("s");
+        auto& r = object->AddComponent<SpriteRenderer>(Sprite::FromTexture(id, 1.0f));  // 4 x 4 units
+        r.color = {1, 1, 1, c.tint};
+        if (c.replacedByTranslucent) {
+            Frame();
+            Textures::Update(id, solid(0));
+        }
+        Image frame = Frame();
+        EXPECT_TRUE(ColorNear(frame, Px(-1), Py(1), {c.tint, 0, 1 - c.tint}));
+        EXPECT_TRUE(ColorNear(frame, Px(1.5f), Py(-1.5f), c.corner));
+        object->SetActive(false);
+    }
+}
+
 TEST_F(GlRendererTest, UnsetParametersDoNotLeakFromTheMaterialBefore) {
     Image solid(16, 16);
     for (size_t i = 0; i < solid.rgba.size(); i += 4) {
