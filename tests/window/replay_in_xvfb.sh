@@ -7,12 +7,10 @@ set -euo pipefail
 BIN="$1"
 OUT="$2/replay"
 mkdir -p "$OUT"
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "replay_in_xvfb: $tool is not installed (scripts/deps.sh installs it)"; exit 1; }
-done
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_window.sh"
+need_tools replay_in_xvfb Xvfb xdotool
 
-Xvfb -displayfd 3 -screen 0 720x1280x24 -nolisten tcp 3>"$OUT/display" >"$OUT/xvfb.log" 2>&1 &
-XVFB=$!
+start_xvfb replay_in_xvfb "$OUT"
 GAME=""
 DATA="$(mktemp -d)"
 cleanup() {
@@ -21,10 +19,6 @@ cleanup() {
   rm -rf "$DATA"
 }
 trap cleanup EXIT
-for _ in $(seq 100); do [[ -s "$OUT/display" ]] && break; sleep 0.1; done
-[[ -s "$OUT/display" ]] || { echo "replay_in_xvfb: Xvfb did not start"; cat "$OUT/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -1 "$OUT/display")"
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
 unset SDL_VIDEODRIVER SDL_AUDIODRIVER
 export SDL_AUDIODRIVER=dummy
@@ -32,24 +26,8 @@ export SDL_AUDIODRIVER=dummy
 "$BIN" --size 540x960 --no-video --events --data-dir "$DATA" >"$OUT/played.jsonl" 2>"$OUT/played.log" &
 GAME=$!
 
-WINDOW=""
-for _ in $(seq 300); do  # a busy machine opens it slowly
-  WINDOW="$(xdotool search --name '^Skyloop$' 2>/dev/null | head -1 || true)"
-  [[ -n "$WINDOW" ]] && break
-  sleep 0.1
-done
-[[ -n "$WINDOW" ]] || { echo "replay_in_xvfb: the game window never appeared"; cat "$OUT/played.log"; exit 1; }
-eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
-click() {  # x, y as fractions of the window
-  xdotool mousemove --window "$WINDOW" "$(awk "BEGIN{print int($WIDTH*$1)}")" "$(awk "BEGIN{print int($HEIGHT*$2)}")" click 1
-}
-for _ in $(seq 30); do
-  sleep 0.5
-  click 0.5 0.60
-  sleep 0.5
-  grep -q '"event":"NewGame"' "$OUT/played.jsonl" && break
-done
-grep -q '"event":"NewGame"' "$OUT/played.jsonl" || { echo "replay_in_xvfb: play never started a run"; exit 1; }
+find_window replay_in_xvfb "$OUT/played.log"
+click_play replay_in_xvfb "$OUT/played.jsonl"
 for _ in $(seq 5); do click 0.5 0.5; sleep 0.2; done
 xdotool key --window "$WINDOW" space
 sleep 0.2
