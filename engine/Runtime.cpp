@@ -33,6 +33,11 @@ float Time::deltaTime() {
     auto& c = Runtime::Current().clock;
     return c.inPhysicsStep ? c.fixedDeltaTime : c.deltaTime;
 }
+float Time::drawnTime() {
+    auto& c = Runtime::Current().clock;
+    if (c.drawnFrame != c.frameCount) return float(c.time);
+    return float(c.time - double(1 - c.drawnAlpha) * c.deltaTime);
+}
 float Time::unscaledTime() { return float(Runtime::Current().clock.unscaledTime); }
 float Time::unscaledDeltaTime() { return Runtime::Current().clock.unscaledDeltaTime; }
 float Time::timeScale() { return Runtime::Current().clock.timeScale; }
@@ -92,6 +97,8 @@ void Runtime::Draw(float alpha) { Render(alpha); }
 
 void Runtime::Render(float alpha) {
     Transform::SetDrawing(clock.frameCount, alpha);
+    clock.drawnAlpha = std::clamp(alpha, 0.0f, 1.0f);
+    clock.drawnFrame = clock.frameCount;
     for (size_t i = 0; i < systems_.size(); ++i) Guarded("render", [&] { systems_[i]->Render(); });
 }
 

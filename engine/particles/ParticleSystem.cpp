@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "engine/render/Textures.h"
 
@@ -122,6 +123,7 @@ void ParticleSystem::Simulate(float dt) {
     if (playing_) RunEmission(dt, emitter, gravity);
     lastOrigin_ = origin;
     hasLastOrigin_ = true;
+    simulatedFrame_ = Time::frameCount();
 }
 
 void ParticleSystem::Age(float dt, Vec2 gravity) {
@@ -207,14 +209,36 @@ Vec2 ParticleSystem::WorldPosition(const Particle& p) const {
     return transform().WorldMatrix().Apply(p.position);
 }
 
-float ParticleSystem::SizeAt(const Particle& p) const {
+float ParticleSystem::SizeAt(const Particle& p) const { return SizeAtAge(p, p.age); }
+Color ParticleSystem::ColorAt(const Particle& p) const { return ColorAtAge(p, p.age); }
+
+float ParticleSystem::SizeAtAge(const Particle& p, float age) const {
     if (sizeOverLifetime.keys().empty()) return p.size;
-    return p.size * sizeOverLifetime.Evaluate(p.age / p.lifetime);
+    return p.size * sizeOverLifetime.Evaluate(age / p.lifetime);
 }
 
-Color ParticleSystem::ColorAt(const Particle& p) const {
+Color ParticleSystem::ColorAtAge(const Particle& p, float age) const {
     if (colorOverLifetime.empty()) return p.color;
-    return p.color * colorOverLifetime.Evaluate(p.age / p.lifetime);
+    return p.color * colorOverLifetime.Evaluate(age / p.lifetime);
+}
+
+Vec2 ParticleSystem::DrawnAt(const Particle& p, float lag) {
+    // A step moves a particle by its velocity after the step's pull: going
+    // back along it finds where it was (semi-implicit Euler).
+    return p.position - p.velocity * lag;
+}
+
+Vec2 ParticleSystem::DrawnWorldPosition(const Particle& p) const {
+    Vec2 at = DrawnAt(p, DrawnLag());
+    return simulationSpace == SimulationSpace::World ? at : transform().DrawnWorldMatrix().Apply(at);
+}
+
+float ParticleSystem::DrawnLag() const {
+    // Only the step just simulated is drawn back along: a system that did not
+    // move in the latest step (paused, just switched on) is drawn as it is.
+    const Clock& clock = Runtime::Current().clock;
+    if (simulatedFrame_ == 0 || simulatedFrame_ != clock.frameCount || clock.drawnFrame != clock.frameCount) return 0;
+    return (1 - clock.drawnAlpha) * frameDt_;
 }
 
 void ParticleSystem::Draw(RenderQueue& queue) {
@@ -228,16 +252,19 @@ void ParticleSystem::Draw(RenderQueue& queue) {
     const float aspect = (sprite.texture != WHITE_TEXTURE && sprite.rect.w > 0)
                              ? float(sprite.rect.h) / float(sprite.rect.w) : 1.0f;
     const float z = transform().position().z;
+    const float lag = DrawnLag();
     for (const Particle& p : particles_) {
-        Color color = ColorAt(p);
+        const float age = p.age - lag;
+        if (age < 0) continue;  // born after the moment drawn
+        Color color = ColorAtAge(p, age);
         if (color.a <= 0) continue;
-        float half = SizeAt(p) * 0.5f;
+        float half = SizeAtAge(p, age) * 0.5f;
         Vec2 right{half, 0}, up{0, half * aspect};
         if (p.rotation != 0) {
             right = Rotate(right, p.rotation);
             up = Rotate(up, p.rotation);
         }
-        Vec2 center = p.position;
+        Vec2 center = DrawnAt(p, lag);
         if (local) {
             center = emitter.Apply(center);
             right = emitter.ApplyVector(right);

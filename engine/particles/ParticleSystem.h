@@ -108,6 +108,14 @@ public:
     Vec2 WorldPosition(const Particle& p) const;
     float SizeAt(const Particle& p) const;
     Color ColorAt(const Particle& p) const;
+    // How far before the latest step's end the frame being drawn is, in game
+    // seconds: 0 but for frames drawn between two steps. Each particle is
+    // then drawn where it was that long ago (on its way from where it was
+    // at the step before), at that age, and one not yet born is not drawn.
+    // Nothing is stored for it: a step moves a particle by its velocity.
+    float DrawnLag() const;
+    // Where the frame being drawn shows the particle, in world space.
+    Vec2 DrawnWorldPosition(const Particle& p) const;
 
     // One step of the simulation; OnUpdate calls it with the frame's game time.
     void Simulate(float dt);
@@ -125,6 +133,9 @@ private:
     // Emits one particle born `age` seconds before the end of the frame, with
     // the emitter this far back toward its previous place.
     void Spawn(const Affine2& emitter, float age, float lag, Vec2 gravity);
+    static Vec2 DrawnAt(const Particle& p, float lag);  // in the simulation space
+    float SizeAtAge(const Particle& p, float age) const;
+    Color ColorAtAge(const Particle& p, float age) const;
     Vec2 LocalGravity(const Affine2& emitter) const;
 
     std::vector<Particle> particles_;
@@ -137,6 +148,7 @@ private:
     bool hasLastOrigin_ = false;
     Vec2 frameShift_;      // how far the emitter moved during this step (world space)
     float frameDt_ = 0;
+    uint64_t simulatedFrame_ = 0;  // the frame of the latest step simulated; 0: none
 };
 
 }  // namespace engine

@@ -74,6 +74,7 @@ struct GlRenderer::Impl {
     GlRenderTarget targets[2], cells[2];
     int frameWidth = 0, frameHeight = 0;  // of the last frame, 0 before the first
     bool shown = false;                   // the last frame went to the window and left its back buffer
+    float time = 0;                       // the shaders' _Time this frame: the moment it shows
     GLuint vao = 0, vbo = 0, ibo = 0;
     size_t vboBytes = 0, indexQuads = 0;
     std::vector<Vertex> vertices;
@@ -217,7 +218,6 @@ struct GlRenderer::Impl {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
         size_t calls = 0;
         const GlProgram* bound = nullptr;
-        float time = Runtime::Exists() ? Time::time() : 0.0f;
         bool blending = true;
         glEnable(GL_BLEND);
         for (size_t start = 0; start < quads.size();) {
@@ -269,7 +269,7 @@ struct GlRenderer::Impl {
         glDisable(GL_BLEND);
         glUseProgram(program.id());
         glUniform1i(program.Location("_MainTex"), 0);
-        glUniform1f(program.Location("_Time"), Runtime::Exists() ? Time::time() : 0.0f);
+        glUniform1f(program.Location("_Time"), time);
         program.ApplyMaterial(&material, [&](int unit, TextureId id) { BindTexture(unit, id); });
         glUniform1i(program.Location("u_FromCells"), fromCells ? 1 : 0);
         glActiveTexture(GL_TEXTURE0);
@@ -441,6 +441,7 @@ void GlRenderer::RenderFrame(bool present) {
     stats_.drawCalls = 0;
     stats_.filterPasses = 0;
 
+    d.time = stats_.shaderTime = Runtime::Exists() ? Time::drawnTime() : 0.0f;
     queue_.Collect();
     stats_.worldQuads = queue_.world().size();
     stats_.overlayQuads = queue_.overlay().size();

@@ -50,6 +50,7 @@ public:
         size_t filterPasses = 0;
         size_t filterTargetBytes = 0;  // held by the offscreen targets of filtered frames
         size_t textureUploads = 0;  // since the renderer was made
+        float shaderTime = 0;       // the _Time the last frame's shaders were given
     };
     const Stats& stats() const { return stats_; }
     RenderQueue& queue() { return queue_; }

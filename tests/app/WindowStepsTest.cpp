@@ -8,15 +8,20 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "app/Session.h"
 #include "core/App.h"
 #include "engine/FrameClock.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
+#include "engine/Time.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/render/Screen.h"
 #include "run/Bobble.h"
 #include "tests/helpers/ShellOutput.h"
@@ -140,6 +145,79 @@ TEST(WindowSteps, A144HzDisplayDraws144DistinctBallPositionsASecond) {
     }
     EXPECT_EQ(seen.size(), 144u);
     EXPECT_NEAR(double(session.runtime().clock.frameCount - stepsBefore), 60.0, 1.0);
+    session.Finish();
+    fs::remove_all(data);
+}
+
+// What moves by time rather than by pose is drawn between the steps too: the
+// flame's shader time and the smoke and sparks a swish throws out change on
+// every frame of a 144 Hz display, not on every step of the game.
+TEST(WindowSteps, A144HzDisplayDrawsTheFlameAndTheParticlesAtItsOwnRate) {
+    fs::path data = FreshFolder("144-effects");
+    DisplayClock display(144);
+    Options o = WindowedAutopilot(7, 100000, data.string());
+    o.events = false;
+    Session session(o, &display);
+    ASSERT_EQ(session.Start(), 0);
+    for (int k = 0; k < 144 * 20 && App::GetState() != App::State::Playing; ++k) ASSERT_TRUE(session.Frame());
+    ASSERT_EQ(App::GetState(), App::State::Playing) << "the bot never started a run";
+    ASSERT_NE(engine::GlRenderer::Current(), nullptr);
+
+    std::set<float> times;
+    float lastTime = -1;
+    for (int k = 0; k < 144; ++k) {
+        ASSERT_TRUE(session.Frame());
+        float shown = engine::GlRenderer::Current()->stats().shaderTime;
+        EXPECT_GT(shown, lastTime) << "frame " << k;
+        EXPECT_LE(shown, engine::Time::time());
+        lastTime = shown;
+        times.insert(shown);
+    }
+    EXPECT_EQ(times.size(), 144u);
+    EXPECT_NEAR(*times.rbegin() - *times.begin(), 143.0 / 144, 1e-3);
+
+    // A particle is known by what it was born with, which never changes; its
+    // place in the list moves up as older ones die.
+    using Key = std::tuple<const engine::ParticleSystem*, float, float, float, float>;
+    auto key = [](const engine::ParticleSystem& s, const engine::Particle& p) {
+        return Key{&s, p.lifetime, p.size, p.rotation, p.color.r + 2 * p.color.g + 4 * p.color.b};
+    };
+    std::map<Key, engine::Vec2> before, atStep;  // physics positions at the last two steps
+    std::map<Key, std::set<std::pair<float, float>>> drawnThisStep;
+    int checked = 0, movedBetweenSteps = 0;
+    uint64_t step = session.runtime().clock.frameCount;
+    for (int k = 0; k < 144 * 40 && (checked < 200 || movedBetweenSteps < 50); ++k) {
+        ASSERT_TRUE(session.Frame());
+        const uint64_t now = session.runtime().clock.frameCount;
+        if (now != step) {
+            for (auto& [id, seen] : drawnThisStep) movedBetweenSteps += seen.size() >= 2;
+            drawnThisStep.clear();
+            before = now == step + 1 ? atStep : std::map<Key, engine::Vec2>{};
+            atStep.clear();
+            step = now;
+            for (auto& o : session.runtime().objects()) {
+                auto* s = o->GetComponent<engine::ParticleSystem>();
+                if (!s || !s->isActiveAndEnabled() || s->simulationSpace != engine::SimulationSpace::World) continue;
+                for (const engine::Particle& p : s->particles()) atStep[key(*s, p)] = p.position;
+            }
+        }
+        for (auto& o : session.runtime().objects()) {
+            auto* s = o->GetComponent<engine::ParticleSystem>();
+            if (!s || !s->isActiveAndEnabled() || s->simulationSpace != engine::SimulationSpace::World) continue;
+            for (const engine::Particle& p : s->particles()) {
+                auto was = before.find(key(*s, p));
+                if (was == before.end()) continue;
+                const engine::Vec2 from = was->second, to = p.position, drawn = s->DrawnWorldPosition(p);
+                // On the segment between its last two physics positions.
+                const float along = (to - from).Length(), gone = (drawn - from).Length(), left = (to - drawn).Length();
+                EXPECT_NEAR(gone + left, along, 1e-4f) << "frame " << k;
+                drawnThisStep[key(*s, p)].insert({drawn.x, drawn.y});
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GE(checked, 200) << "the run showed too few particles";
+    EXPECT_GE(movedBetweenSteps, 50) << "particles did not move between two steps";
     session.Finish();
     fs::remove_all(data);
 }

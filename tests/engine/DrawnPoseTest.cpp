@@ -147,6 +147,36 @@ TEST_F(DrawnPoseTest, TheCameraDrawsFromBetweenItsStepsButTheGameSeesThroughItWh
     EXPECT_NEAR(camera.ViewportToWorldPoint({0.5f, 0.5f}).x, 1, 1e-5f);
 }
 
+// What moves by time in a shader (the flame) moves as smoothly as what moves
+// by pose: the time a frame shows is a moment between the last two steps.
+TEST_F(DrawnPoseTest, AFrameBetweenTwoStepsShowsTheTimeBetweenThem) {
+    struct Case {
+        const char* name;
+        float timeScale;  // a step's game time is the step times the scale
+    };
+    for (Case c : {Case{"full speed", 1}, Case{"slow motion", 0.25f}, Case{"paused", 0}}) {
+        SCOPED_TRACE(c.name);
+        Time::SetTimeScale(c.timeScale);
+        runtime.Tick(DT);
+        const double before = runtime.clock.time;
+        runtime.Step(DT);
+        const double after = runtime.clock.time;
+        EXPECT_FLOAT_EQ(float(after - before), DT * c.timeScale);
+        EXPECT_FLOAT_EQ(Time::drawnTime(), float(after)) << "a step not drawn yet shows its own time";
+        float last = -1;
+        for (float alpha : {0.0f, 0.3f, 0.6f, 0.9f, 1.0f}) {
+            runtime.Draw(alpha);
+            EXPECT_NEAR(Time::drawnTime(), float(before + alpha * (after - before)), 1e-6f) << "alpha " << alpha;
+            if (c.timeScale > 0) EXPECT_GT(Time::drawnTime(), last) << "alpha " << alpha;
+            last = Time::drawnTime();
+            EXPECT_EQ(Time::time(), float(after)) << "the game reads the step's time";
+        }
+        runtime.Tick(DT, 0.5f);
+        EXPECT_NEAR(Time::drawnTime(), float(runtime.clock.time - 0.5 * DT * c.timeScale), 1e-6f);
+    }
+    Time::SetTimeScale(1);
+}
+
 TEST_F(DrawnPoseTest, AStepDrawsNothingATickDrawsOnceAndDrawDrawsWithoutStepping) {
     RenderCounter counter;
     runtime.AddSystem(&counter);

@@ -337,6 +337,76 @@ TEST_F(ParticleSystemTest, PausedGameTimeFreezesParticles) {
     for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(ps.particles()[i].position, before[i].position);
 }
 
+// Drawn between two steps of the game, at 120 or 144 Hz: every particle on
+// its way from where it was at the step before to where it is, one born
+// during the step only from its birth on, and nothing the game reads moved.
+TEST_F(ParticleSystemTest, AFrameBetweenTwoStepsDrawsEachParticleOnItsWayBetweenThem) {
+    struct Flier : Component {  // moves and turns its emitter during every step, as the ball does
+        void OnUpdate() override {
+            transform().localPosition += Vec3{0.15f, 0.04f, 0};
+            transform().localEulerAngles.z += 4;
+        }
+    };
+    runtime.drawsBetweenSteps = true;
+    const float alphas[] = {0, 0.2f, 0.4f, 0.6f, 0.8f, 1};
+    for (SimulationSpace space : {SimulationSpace::World, SimulationSpace::Local}) {
+        const bool world = space == SimulationSpace::World;
+        SCOPED_TRACE(world ? "world space" : "local space");
+        auto& ps = Make([&](ParticleSystem& s) {
+            s.rateOverTime = 150;
+            s.shape = EmissionShape::Circle(0.5f);
+            s.startSpeed = FloatRange(1, 3);
+            s.startLifetime = 10;  // none dies: a particle keeps its place in the list
+            s.gravityModifier = world ? 1.0f : -2.5f;
+            s.simulationSpace = space;
+        }, nullptr, 400);
+        ps.gameObject().AddComponent<Flier>();
+        Frames(3);
+        for (int step = 0; step < 30; ++step) {
+            const std::vector<Particle> before = ps.particles();
+            runtime.Step(DT);
+            const std::vector<Particle> after = ps.particles();
+            ASSERT_GT(after.size(), before.size()) << "step " << step;
+            std::vector<std::vector<Vec2>> drawn(before.size());
+            size_t lastCount = 0;
+            for (float alpha : alphas) {
+                const uint64_t draws = Random::Draws();
+                runtime.Draw(alpha);
+                RenderQueue queue;
+                queue.Collect();
+                EXPECT_EQ(Random::Draws(), draws) << "drawing drew random numbers";
+                // Those born during the step show up in birth order as the moment drawn passes their birth.
+                EXPECT_GE(queue.world().size(), std::max(lastCount, before.size()));
+                lastCount = queue.world().size();
+                const Affine2 emitter = ps.transform().DrawnWorldMatrix();
+                for (size_t i = 0; i < before.size(); ++i) {
+                    Vec2 at = ps.DrawnWorldPosition(after[i]);
+                    Vec2 expected = Lerp(before[i].position, after[i].position, alpha);
+                    if (!world) expected = emitter.Apply(expected);
+                    EXPECT_NEAR(at.x, expected.x, 1e-4f) << "step " << step << ", particle " << i << ", alpha " << alpha;
+                    EXPECT_NEAR(at.y, expected.y, 1e-4f) << "step " << step << ", particle " << i << ", alpha " << alpha;
+                    // What is drawn is that particle's quad.
+                    const Quad& q = queue.world()[i];
+                    Vec2 centre = (q.corners[0] + q.corners[2]) * 0.5f;
+                    EXPECT_NEAR(centre.x, at.x, 1e-4f);
+                    EXPECT_NEAR(centre.y, at.y, 1e-4f);
+                    drawn[i].push_back(at);
+                }
+            }
+            EXPECT_EQ(lastCount, after.size()) << "a frame at the step draws every particle";
+            for (size_t i = 0; i < before.size(); ++i) {
+                std::vector<Vec2>& seen = drawn[i];
+                EXPECT_EQ(seen.back(), ps.WorldPosition(after[i])) << "at the step it is drawn where it is";
+                for (size_t k = 1; k < seen.size(); ++k)
+                    EXPECT_NE(seen[k], seen[k - 1]) << "step " << step << ", particle " << i << ": two frames drew it alike";
+            }
+            // The simulation itself is where the step left it.
+            for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(ps.particles()[i].position, after[i].position);
+        }
+        ps.gameObject().SetActive(false);
+    }
+}
+
 TEST_F(ParticleSystemTest, DrawsOneQuadPerLiveParticleWithItsLooks) {
     auto material = std::make_shared<Material>("Particle");
     auto& ps = Make([&](ParticleSystem& s) {

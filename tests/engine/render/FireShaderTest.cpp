@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Time.h"
 #include "engine/render/Material.h"
 #include "engine/render/Textures.h"
 #include "tests/engine/render/RenderFixture.h"
@@ -108,6 +109,33 @@ TEST_F(FireShaderTest, FlamesMoveWithTime) {
     int changed = 0;
     for (size_t i = 0; i < a.rgba.size(); ++i) changed += a.rgba[i] != b.rgba[i];
     EXPECT_GT(changed, 100);
+}
+
+// At 120 or 144 Hz several frames fall between two steps of the game: each
+// shows its own moment, so the flame flickers at the display's rate.
+TEST_F(FireShaderTest, FramesBetweenTwoStepsDrawTheFlameAtTheirOwnMoment) {
+    ball->material->SetInt("_FireMode", 0);
+    ball->material->SetFloat("_FireRate", 1);
+    runtime.drawsBetweenSteps = true;
+    for (int i = 0; i < 30; ++i) runtime.Step(1.0f / 60);
+    const float before = Time::time();
+    runtime.Step(1.0f / 60);
+    const float after = Time::time();
+    std::vector<Image> frames;
+    for (float alpha : {0.0f, 0.5f, 1.0f}) {
+        runtime.Draw(alpha);  // what the window does between steps
+        EXPECT_NEAR(renderer->stats().shaderTime, Lerp(before, after, alpha), 1e-5f) << "alpha " << alpha;
+        frames.push_back(renderer->ReadFrame());
+    }
+    for (size_t k = 1; k < frames.size(); ++k) {
+        int changed = 0;
+        for (size_t i = 0; i < frames[k].rgba.size(); ++i) changed += frames[k].rgba[i] != frames[k - 1].rgba[i];
+        EXPECT_GT(changed, 20) << "frames " << k - 1 << " and " << k << " drew the same flame";
+    }
+    // Headless draws every step where it ends, at the step's own time.
+    runtime.drawsBetweenSteps = false;
+    runtime.Tick(1.0f / 60);
+    EXPECT_EQ(renderer->stats().shaderTime, Time::time());
 }
 
 }  // namespace
