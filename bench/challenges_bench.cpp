@@ -4,14 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "app/Session.h"
 #include "bench/AllocationCounter.h"
+#include "bench/support/RunFrames.h"
 #include "challenges/ChallengeDescriptionPage.h"
 #include "challenges/ChallengeParser.h"
 #include "challenges/ChallengesPage.h"
@@ -50,8 +48,14 @@ BENCHMARK(BM_ReadLevelFile)->Unit(benchmark::kMicrosecond);
 // The bot playing level N over and over, as the program runs it.
 struct ChallengeGame {
     Session session;
-    static Options Of(int level) {
+    // `drawn`: every frame is drawn offscreen too, as a headless screenshot
+    // run draws them (the shot itself is never reached).
+    static Options Of(int level, bool drawn) {
         Options o;
+        if (drawn) {
+            o.screenshot = "/nonexistent/never-taken.png";
+            o.atFrame = 1L << 40;
+        }
         o.headless = true;
         o.autopilot = true;
         o.seed = 3;
@@ -60,57 +64,56 @@ struct ChallengeGame {
         o.challenge = level;
         return o;
     }
-    explicit ChallengeGame(int level) : session(Of(level)) {
+    ChallengeGame(int level, bool drawn) : session(Of(level, drawn)) {
         if (session.Start() != 0) throw std::runtime_error("the game did not start");
     }
 };
 
 void BM_ChallengeRunFrame(benchmark::State& state) {
-    ChallengeGame game(int(state.range(0)));
-    // A first run fills every pool once; back in the list after the win, the
-    // level is started again as its button and START do, and the measure
-    // begins a second into that run. Every level measured here lasts longer
-    // than the measured frames.
+    ChallengeGame game(int(state.range(0)), state.range(1) != 0);
+    // A first run fills every pool once. Back in the list, the level is
+    // started again as its button and START do, whenever the last run is
+    // over: the measure covers whole runs, the finish line and its
+    // celebration included, and the frames back in the list between them
+    // (counted apart, as the frames that start or end a run).
     const int level = int(state.range(0));
     auto inList = [] { return App::GetState() == App::State::Menu && ChallengesPage::i && ChallengesPage::i->IsVisible(); };
     for (int f = 0; f < 600 && App::GetState() != App::State::Playing; ++f) game.session.Frame();
-    for (int f = 0; f < 4000 && !inList(); ++f) game.session.Frame();
-    if (!inList()) throw std::runtime_error("the first run did not end in a win");
-    for (int f = 0; f < 120; ++f) game.session.Frame();
-    Challenge::Find(level)->Select();
-    ChallengeDescriptionPage::i->PlayChallenge();
-    for (int f = 0; f < 60; ++f) game.session.Frame();
-    std::vector<double> micros;
-    micros.reserve(1 << 20);
-    // Only frames inside the run count: one that ends it (the finish) may allocate.
-    auto inRun = [] { return App::GetState() == App::State::WaitForStart || App::GetState() == App::State::Playing; };
-    uint64_t allocations = 0;
-    int64_t frames = 0, playing = 0, steadyFrames = 0;
+    for (int f = 0; f < 6000 && !inList(); ++f) game.session.Frame();
+    if (!inList()) throw std::runtime_error("the first run did not end back in the list");
     // CHALLENGES_BENCH_TRAP=1: a breakpoint on AllocationInMeasuredFrame shows each allocation's caller.
-    bench::SetAllocationTrap(std::getenv("CHALLENGES_BENCH_TRAP") != nullptr);
+    bench::RunFrames frames("CHALLENGES_BENCH_TRAP");
+    int64_t playing = 0, runs = 0, framesInList = 0;
     for (auto _ : state) {
-        const bool wasInRun = inRun();
-        const uint64_t before = bench::Allocations();
-        auto start = std::chrono::steady_clock::now();
-        game.session.Frame();
-        auto end = std::chrono::steady_clock::now();
-        if (wasInRun && inRun()) {
-            allocations += bench::Allocations() - before;
-            ++steadyFrames;
+        if (inList() && ++framesInList >= 60) {
+            framesInList = 0;
+            Challenge::Find(level)->Select();
+            ChallengeDescriptionPage::i->PlayChallenge();
+            ++runs;
         }
-        if (micros.size() < micros.capacity()) micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-        ++frames;
+        frames.Measure([&] { game.session.Frame(); });
         playing += App::GetState() == App::State::Playing;
     }
-    bench::SetAllocationTrap(false);
-    std::sort(micros.begin(), micros.end());
-    auto at = [&](double q) { return micros.empty() ? 0.0 : micros[size_t(q * double(micros.size() - 1))]; };
-    state.counters["allocations/frame"] = steadyFrames ? double(allocations) / double(steadyFrames) : 0;
-    state.counters["p50 us"] = at(0.5);
-    state.counters["p99 us"] = at(0.99);
-    state.counters["share playing"] = frames ? double(playing) / double(frames) : 0;
+    frames.Report(state);
+    if (App::GetChallenge() != Challenge::Find(level)) throw std::runtime_error("another level was played");
+    state.SetLabel(Challenge::Find(level)->description);
+    state.counters["share playing"] = double(playing) / double(std::max<int64_t>(state.iterations(), 1));
+    state.counters["runs started"] = double(runs);
 }
-// An easy level, a moving one with its changes at each hoop, and the last one.
-BENCHMARK(BM_ChallengeRunFrame)->Arg(1)->Arg(57)->Arg(60)->Iterations(500)->Unit(benchmark::kMicrosecond);
+// An easy level, one of each rule (upside down, narrow, mirrored, pixelated,
+// invisible ball, gravity to the middle, taps pushing down below the
+// middle), a moving one with its changes at each hoop, and the last one.
+BENCHMARK(BM_ChallengeRunFrame)
+    ->ArgNames({"level", "drawn"})
+    ->Args({1, 0})->Args({3, 0})->Args({5, 0})->Args({6, 0})->Args({8, 0})->Args({10, 0})->Args({11, 0})
+    ->Args({13, 0})->Args({57, 0})->Args({60, 0})
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);
+// The rules that change the picture, drawn: upside down and mirrored, pixelated, the invisible ball.
+BENCHMARK(BM_ChallengeRunFrame)
+    ->ArgNames({"level", "drawn"})
+    ->Args({27, 1})->Args({8, 1})->Args({10, 1})
+    ->Iterations(1200)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

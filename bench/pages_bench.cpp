@@ -1,36 +1,54 @@
 // Cost of the run's and the menu's pages: a steady frame on the menu, the
 // menu sliding back in after a run, a swish announcement (new text, its
-// layout, the pop-in restarted) and a rewrite of the score lines. The game is
-// built in-process as the headless program builds it. Allocations per
-// operation are counted.
+// layout, the pop-in restarted), a rewrite of the score lines, and a steady
+// frame of each page a player sits on. The game is built in-process as the
+// headless program builds it. Allocations per operation are counted.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <functional>
 #include <new>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "bench/AllocationCounter.h"
 #include "app/Session.h"
+#include "challenges/ChallengesPage.h"
 #include "core/App.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/ui/UiEventSystem.h"
+#include "engine/ui/UiScrollView.h"
 #include "engine/ui/UiText.h"
+#include "skins/Skin.h"
+#include "skins/SkinHowToUnlockPage.h"
+#include "skins/SkinsPage.h"
+#include "ui/ConsentPage.h"
+#include "ui/ContinuePage.h"
+#include "ui/DebugPage.h"
 #include "ui/GamePage.h"
 #include "ui/MainMenuPage.h"
 #include "ui/MenuPage.h"
+#include "ui/PausePage.h"
 
 namespace {
 
 struct HeadlessGame {
     Session session;
-    static Options Headless() {
+    static Options Headless(bool debug = false) {
         Options o;
+        o.debug = debug;
         o.headless = true;
         o.seed = 5;
         o.seedGiven = true;
         o.frames = 1L << 40;
         return o;
     }
-    HeadlessGame() : session(Headless()) {
+    explicit HeadlessGame(bool debug = false) : session(Headless(debug)) {
         if (session.Start() != 0) throw std::runtime_error("the game did not start");
         for (int f = 0; f < 120; ++f) session.Frame();  // the menu is up and at rest
     }
@@ -97,5 +115,136 @@ void BM_ScoreLines(benchmark::State& state) {
     Report(state, bench::Allocations() - before);
 }
 BENCHMARK(BM_ScoreLines);
+
+// A page a player sits on: how the game gets there as a player would, what
+// says it is up, and the player's input in each of its frames (none: idle).
+struct SteadyPage {
+    std::string name;
+    bool debug;
+    std::function<void(HeadlessGame&)> reach;
+    std::function<bool()> showing;
+    std::function<void(long frame)> input;
+};
+
+void Frames(HeadlessGame& game, int n) {
+    for (int f = 0; f < n; ++f) game.session.Frame();
+}
+
+void Click(HeadlessGame& game, const char* path) {
+    engine::GameObject* widget = engine::GameObject::Find(path);
+    if (!widget || !engine::UiEventSystem::ClickAt(*widget)) throw std::runtime_error(std::string("no ") + path);
+    Frames(game, 1);
+}
+
+// From the menu into a run, past its first tap.
+void StartRun(HeadlessGame& game) {
+    Click(game, "MenuPage/MainMenuPage/Play");
+    engine::Input::QueueTap();
+    Frames(game, 30);
+    if (App::GetState() != App::State::Playing) throw std::runtime_error("the run did not start");
+}
+
+// A locked skin of each kind, its how-to-unlock page open over the skins page.
+SteadyPage SkinPreview(const char* name, const char* subpage) {
+    return {std::string("skins page, previewing ") + name, false,
+            [name, subpage](HeadlessGame& game) {
+                MenuPage::i->OpenSkinsPage();
+                Frames(game, 30);
+                SkinsPage::i->ShowSubpage(subpage);
+                Skin& skin = Skin::Get(name);
+                skin.SetState(Skin::State::Locked);
+                skin.Select();
+            },
+            [name] { return SkinHowToUnlockPage::i->IsVisible() && SkinHowToUnlockPage::i->GetCurrentSkin() == &Skin::Get(name); },
+            nullptr};
+}
+
+// Up and down the list: a finger down, drawn 40 frames up, lifted, the list
+// left to glide 40 frames, then the same downwards.
+void ScrollTheList(long frame) {
+    const long phase = frame % 160, leg = phase % 80;
+    const float from = phase < 80 ? 760 : 260, to = phase < 80 ? 260 : 760;
+    const float y = from + (to - from) * float(std::min<long>(leg, 40)) / 40;
+    if (leg == 0) engine::Input::QueuePointer(engine::PointerAction::Down, {270, from});
+    else if (leg < 40) engine::Input::QueuePointer(engine::PointerAction::Move, {270, y});
+    else if (leg == 40) engine::Input::QueuePointer(engine::PointerAction::Up, {270, to});
+}
+
+// The list on show (normal or mirrored levels).
+float ChallengeListOffset() {
+    std::vector<engine::UiScrollView*> lists;
+    ChallengesPage::i->gameObject().GetComponentsInChildren(lists);
+    for (auto* list : lists)
+        if (list->gameObject().activeInHierarchy()) return list->offset();
+    return 0;
+}
+
+const SteadyPage STEADY_PAGES[] = {
+    {"challenge list, idle", false, [](HeadlessGame& game) { MenuPage::i->OpenChallengesPage(); },
+     [] { return ChallengesPage::i->IsVisible(); }, nullptr},
+    {"challenge list, scrolled", false, [](HeadlessGame& game) { MenuPage::i->OpenChallengesPage(); },
+     [] { return ChallengesPage::i->IsVisible(); }, ScrollTheList},
+    {"second-chance offer after a failure", false,
+     [](HeadlessGame& game) {
+         StartRun(game);
+         for (int f = 0; f < 1200 && !ContinuePage::i->IsVisible(); ++f) game.session.Frame();
+     },
+     [] { return App::GetState() == App::State::GameOver && ContinuePage::i->IsVisible(); }, nullptr},
+    {"pause", false,
+     [](HeadlessGame& game) {
+         StartRun(game);
+         Click(game, "GamePage/PauseButton");
+     },
+     [] { return App::GetState() == App::State::Pause && PausePage::i->IsVisible(); }, nullptr},
+    {"privacy settings", false, [](HeadlessGame&) { ConsentPage::i->Show(); },
+     [] { return ConsentPage::i->IsVisible(); }, nullptr},
+    {"debug page", true,
+     [](HeadlessGame& game) {
+         Click(game, "Buttons/Control");  // a development build starts on its launcher
+         Frames(game, 120);
+         Click(game, "MenuPage/MainMenuPage/DebugButton");
+     },
+     [] { return DebugPage::i && DebugPage::i->IsVisible(); }, nullptr},
+    SkinPreview("watermelon", SkinsPage::BALLS),
+    SkinPreview("wingRainbow", SkinsPage::WINGS),
+    SkinPreview("hoopCheeseBack", SkinsPage::HOOPS),
+    SkinPreview("PurpleFever", SkinsPage::FEVERS),
+};
+
+// Argument: an index in STEADY_PAGES. Every frame is counted once the page
+// has been up for a second; it must still be up after the last one.
+void BM_SteadyPageFrame(benchmark::State& state) {
+    const SteadyPage& page = STEADY_PAGES[state.range(0)];
+    state.SetLabel(page.name);
+    HeadlessGame game(page.debug);
+    page.reach(game);
+    Frames(game, 60);
+    if (!page.showing()) throw std::runtime_error(page.name + ": the page is not up");
+    // A first pass of the input fills what it needs once.
+    long frame = 0;
+    for (; page.input && frame < 160; ++frame) {
+        page.input(frame);
+        game.session.Frame();
+    }
+    const float scrolledFrom = page.input ? ChallengeListOffset() : 0;
+    float scrolledMost = 0;
+    // PAGES_BENCH_TRAP=1: a breakpoint on AllocationInMeasuredFrame shows each allocation's caller.
+    const bool trap = std::getenv("PAGES_BENCH_TRAP") != nullptr;
+    uint64_t allocations = 0;
+    for (auto _ : state) {
+        // The input counts with the frame: a window queues it as its frame begins.
+        const uint64_t before = bench::Allocations();
+        bench::SetAllocationTrap(trap);
+        if (page.input) page.input(frame++);
+        game.session.Frame();
+        bench::SetAllocationTrap(false);
+        allocations += bench::Allocations() - before;
+        if (page.input) scrolledMost = std::max(scrolledMost, std::abs(ChallengeListOffset() - scrolledFrom));
+    }
+    Report(state, allocations);
+    if (!page.showing()) throw std::runtime_error(page.name + ": the page went away");
+    if (page.input && scrolledMost < 100) throw std::runtime_error(page.name + ": the list did not scroll");
+}
+BENCHMARK(BM_SteadyPageFrame)->DenseRange(0, int(std::size(STEADY_PAGES)) - 1)->Iterations(240);
 
 }  // namespace

@@ -2,29 +2,21 @@
 // in-process as the headless program builds them, and the allocations made
 // per frame once the first run is over.
 //
-// "steady allocs/frame" counts the frames in the middle of a run: the frame
-// that starts a run (the menu's PLAY), the one that ends it (the failure or
-// the finish) and the menu and game-over pages between runs are left out,
-// since loading pages, the analytics lines and the end-of-run records may
-// allocate. Every frame in between must not: hoops and effects come from
-// pools, texts are built in place, and the store keeps room for new keys.
-// Those other frames are counted apart ("other allocs/frame").
+// "steady allocs/frame" counts the frames in the middle of a run (see
+// bench/support/RunFrames.h): hoops and effects come from pools, texts are
+// built in place, and the store keeps room for new keys. The frames that
+// start or end a run and the pages between are counted apart ("other
+// allocs/frame").
 //
 // Set RUN_FRAME_BENCH_TRAP=1 to call AllocationInMeasuredFrame() at every
 // allocation of the measured frames: a debugger's breakpoint there shows
 // where each one comes from.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <memory>
-#include <cstdlib>
-#include <new>
-#include <vector>
-
 #include <stdexcept>
 
 #include "bench/AllocationCounter.h"
+#include "bench/support/RunFrames.h"
 #include "app/Session.h"
 #include "core/App.h"
 #include "run/Stats.h"
@@ -63,8 +55,6 @@ struct AutopilotGame {
     static long Passes() { return Stats::i ? Stats::i->GetTotalHoopsPassed() : 0; }
 };
 
-bool InRun(App::State s) { return s == App::State::WaitForStart || s == App::State::Playing; }
-
 const char* const LANGUAGES[] = {"", "russian", "japanese"};
 
 // Arguments: the seed, the bot's skill in percent, the language (an index in LANGUAGES).
@@ -76,40 +66,10 @@ void BM_AutopilotRunFrame(benchmark::State& state) {
     for (int f = 0; f < 200000 && game.runs < 1; ++f) game.Frame();
     for (int f = 0; f < 600; ++f) game.Frame();
 
-    std::vector<double> micros;
-    micros.reserve(1 << 20);
     const long passesBefore = AutopilotGame::Passes(), runsBefore = game.runs;
-    const bool trap = std::getenv("RUN_FRAME_BENCH_TRAP") != nullptr;
-    int64_t frames = 0, steadyFrames = 0;
-    uint64_t steadyAllocations = 0, otherAllocations = 0;
-    bench::SetAllocationTrap(trap);
-    for (auto _ : state) {
-        const App::State before = App::GetState();
-        const uint64_t allocationsBefore = bench::Allocations();
-        auto start = std::chrono::steady_clock::now();
-        game.Frame();
-        auto end = std::chrono::steady_clock::now();
-        const uint64_t made = bench::Allocations() - allocationsBefore;
-        if (InRun(before) && InRun(App::GetState())) {
-            steadyAllocations += made;
-            ++steadyFrames;
-        } else {
-            otherAllocations += made;
-        }
-        if (micros.size() < micros.capacity()) micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-        ++frames;
-    }
-    bench::SetAllocationTrap(false);
-
-    std::sort(micros.begin(), micros.end());
-    auto at = [&](double q) { return micros.empty() ? 0.0 : micros[size_t(q * double(micros.size() - 1))]; };
-    state.counters["steady allocs/frame"] = double(steadyAllocations) / double(std::max<int64_t>(steadyFrames, 1));
-    state.counters["steady frames"] = double(steadyFrames);
-    state.counters["other allocs/frame"] =
-        double(otherAllocations) / double(std::max<int64_t>(frames - steadyFrames, 1));
-    state.counters["median_us"] = at(0.5);
-    state.counters["p99_us"] = at(0.99);
-    state.counters["max_us"] = at(1.0);
+    bench::RunFrames frames("RUN_FRAME_BENCH_TRAP");
+    for (auto _ : state) frames.Measure([&] { game.Frame(); });
+    frames.Report(state);
     state.counters["hoops"] = double(AutopilotGame::Passes() - passesBefore);
     state.counters["runs"] = double(game.runs - runsBefore);
 }

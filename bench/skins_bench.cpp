@@ -2,13 +2,14 @@
 // hoops and flame, a frame of the skins page with its sixty entries, and a
 // selection that dresses every picture of its type. Built in-process as the
 // headless program builds the game; allocations per operation are counted
-// (the goal for frames is none).
+// (the goal for frames is none), and for the run, per steady frame.
 #include <benchmark/benchmark.h>
 
 #include <stdexcept>
 
 #include "app/Session.h"
 #include "bench/AllocationCounter.h"
+#include "bench/support/RunFrames.h"
 #include "core/App.h"
 #include "skins/Skin.h"
 #include "skins/SkinsPage.h"
@@ -53,9 +54,10 @@ void BM_SkinnedRunFrame(benchmark::State& state) {
         if (sawGameOver && App::GetState() == App::State::Playing) break;
     }
     for (int f = 0; f < 600; ++f) game.session.Frame();
-    uint64_t before = bench::Allocations();
-    for (auto _ : state) game.session.Frame();
-    Report(state, bench::Allocations() - before);
+    // SKINS_BENCH_TRAP=1: a breakpoint on AllocationInMeasuredFrame shows each allocation's caller.
+    bench::RunFrames frames("SKINS_BENCH_TRAP");
+    for (auto _ : state) frames.Measure([&] { game.session.Frame(); });
+    frames.Report(state);
 }
 BENCHMARK(BM_SkinnedRunFrame);
 

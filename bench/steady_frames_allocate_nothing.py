@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Fails when a steady frame of the menu, a page, the interface, a run or a
-challenge allocates: runs the benchmarks (their allocation counter replaces
-operator new) and reads the allocations each one counted per frame. In the
-run and challenge benchmarks a steady frame is one inside a run: the frame
-that starts a run, the one that ends it and the pages between runs are left
-out (loading a page and the end-of-run records may allocate).
+"""Fails when a steady frame of the menu, a page a player sits on, the
+interface, a run (skinned or not) or a challenge (each rule, drawn or not)
+allocates: runs the benchmarks (their allocation counter replaces operator
+new) and reads the allocations each one counted per frame. In the run and
+challenge benchmarks a steady frame is one inside a run: the frame that
+starts a run, the one that ends it and the pages between runs are left out
+(loading a page and the end-of-run records may allocate).
 Arguments: the build's bench folder."""
 import json
 import os
@@ -13,11 +14,12 @@ import sys
 
 BENCH = sys.argv[1]
 CHECKS = [
-    ("pages_bench", "BM_MenuFrame|BM_MenuSlideIn|BM_SwishAnnouncement|BM_ScoreLines", "allocs/op"),
+    ("pages_bench", "BM_MenuFrame|BM_MenuSlideIn|BM_SwishAnnouncement|BM_ScoreLines|BM_SteadyPageFrame", "allocs/op"),
     ("skins_bench", "BM_SkinsPageFrame|BM_SelectBall", "allocs/op"),
+    ("skins_bench", "BM_SkinnedRunFrame", "steady allocs/frame"),
     ("ui_bench", "BM_UiFrameWithButtons", "allocs/frame"),
     ("run_frame_bench", "BM_AutopilotRunFrame", "steady allocs/frame"),
-    ("challenges_bench", "BM_ChallengeRunFrame", "allocations/frame"),
+    ("challenges_bench", "BM_ChallengeRunFrame", "steady allocs/frame"),
 ]
 env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
 failed = False
@@ -34,7 +36,11 @@ for program, pattern, counter in CHECKS:
         failed = True
     for b in results:
         allocations = b.get(counter)
-        ok = allocations == 0
-        print("%s %s: %s = %s%s" % (program, b["name"], counter, allocations, "" if ok else "  <- allocates"))
+        # A run's benchmark that never reached a steady frame measured nothing.
+        measured = b.get("steady frames", 1) > 0
+        ok = allocations == 0 and measured
+        name = b["name"] + (" (%s)" % b["label"] if b.get("label") else "")
+        print("%s %s: %s = %s%s" % (program, name, counter, allocations,
+                                     "" if ok else "  <- allocates" if measured else "  <- no steady frame"))
         failed |= not ok
 sys.exit(1 if failed else 0)

@@ -80,7 +80,16 @@ GameObject* App::MakeSystemObject(const std::string& name) {
     return o;
 }
 
+namespace {
+// A run's first frame: room for the keys its steady frames may write for the
+// first time (a record first reached). A fresh save writes more keys at
+// start-up than the room kept, and a second chance starts a run without
+// passing by the menu.
+void KeepRoomForTheRunsNewKeys() { engine::Store::Current().KeepRoomForNewKeys(); }
+}  // namespace
+
 void App::OnNewGame(Challenge* challenge) {
+    KeepRoomForTheRunsNewKeys();
     state = State::WaitForStart;
     currentChallenge = challenge;
     if (challenge) challenge->Reset();
@@ -97,16 +106,15 @@ void App::OnGameOver(GameOverType) {
 }
 
 void App::OnContinue() {
+    KeepRoomForTheRunsNewKeys();
     state = State::WaitForStart;
     ApplyChallenge();
 }
 
 void App::OnBackToMenu() {
     state = State::Menu;
-    // A quiet moment: fold the store's log into its file, and make room for
-    // the keys the next run may write for the first time.
+    // A quiet moment: fold the store's log into its file.
     engine::Store::Current().Checkpoint();
-    engine::Store::Current().KeepRoomForNewKeys();
 }
 
 void App::ApplyChallenge() {

@@ -97,6 +97,7 @@ void KeyValueStore::Set(std::string_view key, StoredValue&& value) {
             it = entries_.insert(std::move(node)).position;
         } else {
             it = entries_.emplace(std::string(key), Slot{std::move(value)}).first;
+            ++keysStoredWithoutRoom_;
         }
     } else {
         Slot& slot = it->second;

@@ -76,10 +76,13 @@ public:
     // Makes room, at a quiet moment, for keys written for the first time
     // later on: up to SPARE_KEYS of them, each up to SPARE_KEY_CHARS bytes
     // long, then cost no allocation when they are set (a record key first
-    // reached in the middle of a run). Done at construction too.
+    // reached in the middle of a run). Done at construction too. A longer
+    // key, or one past the room made, is stored all the same in a fresh
+    // entry, and counted.
     static constexpr size_t SPARE_KEYS = 32, SPARE_KEY_CHARS = 64;
     void KeepRoomForNewKeys();
     size_t spareKeys() const { return spare_.size(); }
+    uint64_t keysStoredWithoutRoom() const { return keysStoredWithoutRoom_; }
 
 protected:
     KeyValueStore();
@@ -122,6 +125,7 @@ private:
     bool clearPending_ = false;
     bool writeOutFailing_ = false;
     uint64_t writeOutCount_ = 0;
+    uint64_t keysStoredWithoutRoom_ = 0;
 };
 
 }  // namespace engine

@@ -182,6 +182,51 @@ TEST(KeyValueStoreNewKeysTest, KeysWrittenForTheFirstTimeReadBackAndAreWrittenOu
     EXPECT_EQ(store.spareKeys(), KeyValueStore::SPARE_KEYS);
 }
 
+// Keys of every length about the room's edge: those that fit take a kept
+// entry, longer ones a fresh one, and each is counted where it went. Each
+// reads back, takes no second entry when written again, is deleted and
+// written out like any other, and persists through a file store.
+TEST(KeyValueStoreNewKeysTest, KeysOfAnyLengthAreStoredAndOnlyTheLongOnesLackRoom) {
+    const size_t room = KeyValueStore::SPARE_KEY_CHARS;
+    struct Case { size_t length; bool fits; };
+    const Case cases[] = {{1, true}, {15, true}, {16, true}, {room - 1, true}, {room, true},
+                          {room + 1, false}, {300, false}, {5000, false}};
+    store_test::TempDir dir;
+    const std::string file = dir.File("store.db");
+    std::map<std::string, int> written;
+    {
+        SqliteStore store(file);
+        store.KeepRoomForNewKeys();
+        uint64_t withoutRoom = store.keysStoredWithoutRoom();
+        int n = 0;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.length);
+            // Different from its first byte on, so no key is a prefix of another.
+            std::string key(c.length, 'a' + char(n % 26));
+            const size_t spare = store.spareKeys();
+            store.SetInt(key, ++n);
+            written[key] = n;
+            EXPECT_EQ(store.spareKeys(), c.fits ? spare - 1 : spare);
+            EXPECT_EQ(store.keysStoredWithoutRoom(), withoutRoom + (c.fits ? 0 : 1));
+            withoutRoom = store.keysStoredWithoutRoom();
+            store.SetInt(key, n * 10);  // the entry it has
+            written[key] = n * 10;
+            EXPECT_EQ(store.keysStoredWithoutRoom(), withoutRoom);
+            EXPECT_EQ(store.GetInt(key), n * 10);
+        }
+        const std::string doomed(room + 40, 'z');
+        store.SetString(doomed, "gone soon");
+        ASSERT_TRUE(store.WriteOut());
+        store.DeleteKey(doomed);
+        EXPECT_FALSE(store.HasKey(doomed));
+        ASSERT_TRUE(store.WriteOut());
+        for (auto& [key, value] : written) EXPECT_EQ(store.GetInt(key), value) << key.size();
+    }
+    SqliteStore reopened(file);
+    EXPECT_EQ(reopened.Keys().size(), written.size());
+    for (auto& [key, value] : written) EXPECT_EQ(reopened.GetInt(key), value) << key.size();
+}
+
 
 TEST(KeyValueStoreWriteOutTest, HandsOverOnlyWhatChangedSinceTheLastOne) {
     RecordingStore store;
