@@ -59,10 +59,12 @@ public:
     static void SetDrawing(uint64_t step, float alpha);
     static float drawingAlpha();
 
-private:
-    friend class GameObject;
+    // The local pose as drawn (interface widgets are laid out from it).
     struct Pose { Vec3 position, eulerAngles, scale; };
     Pose DrawnLocalPose() const;
+
+private:
+    friend class GameObject;
     Affine2 DrawnLocalMatrix() const;
     GameObject* owner_ = nullptr;
     Vec3 pastPosition_{0, 0, 0};

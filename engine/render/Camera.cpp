@@ -31,10 +31,29 @@ float Camera::aspect() const {
     return p.h > 0 ? p.w / p.h : 1.0f;
 }
 
-Mat4 Camera::projectionMatrix() const {
+Mat4 Camera::projectionMatrix() const { return ProjectionFor(rect); }
+
+Mat4 Camera::ProjectionFor(const Rect& viewport) const {
     if (customProjection_) return projection_;
-    float halfHeight = orthographicSize, halfWidth = orthographicSize * aspect();
+    float w = viewport.w * float(Screen::width()), h = viewport.h * float(Screen::height());
+    float halfHeight = orthographicSize, halfWidth = orthographicSize * (h > 0 ? w / h : 1.0f);
     return Mat4::Orthographic(-halfWidth, halfWidth, -halfHeight, halfHeight, nearClip, farClip);
+}
+
+void Camera::OnUpdate() {
+    // Game code moves the viewport in its updates; this is where it stood before them.
+    if (!Runtime::Current().drawsBetweenSteps) return;
+    pastRect_ = rect;
+    pastStep_ = Runtime::Current().clock.frameCount;
+}
+
+Rect Camera::drawnRect() const {
+    if (!Runtime::Exists()) return rect;
+    const Clock& clock = Runtime::Current().clock;
+    if (pastStep_ != clock.frameCount || clock.drawnFrame != clock.frameCount || clock.drawnAlpha >= 1) return rect;
+    const float back = 1 - clock.drawnAlpha;
+    return {rect.x - (rect.x - pastRect_.x) * back, rect.y - (rect.y - pastRect_.y) * back,
+            rect.w - (rect.w - pastRect_.w) * back, rect.h - (rect.h - pastRect_.h) * back};
 }
 
 void Camera::SetProjectionMatrix(const Mat4& projection) {
@@ -53,7 +72,7 @@ Mat4 Camera::worldToCameraMatrix() const {
 Mat4 Camera::drawnViewProjectionMatrix() const {
     Vec3 p = transform().DrawnPosition();
     Mat4 cameraToWorld = Mat4::Translate(p.x, p.y, p.z) * Mat4::RotateZ(transform().DrawnRotationZ());
-    return projectionMatrix() * cameraToWorld.Inverse();
+    return ProjectionFor(drawnRect()) * cameraToWorld.Inverse();
 }
 
 Vec2 Camera::ViewportToWorldPoint(Vec2 viewport) const {

@@ -44,6 +44,10 @@ public:
     Mat4 viewProjectionMatrix() const { return projectionMatrix() * worldToCameraMatrix(); }
     // The view the frame is drawn with: from where the camera is drawn between two steps.
     Mat4 drawnViewProjectionMatrix() const;
+    // The viewport the frame is drawn in: one moved during the latest step
+    // (a shake) is drawn as far between its last two places as the frame
+    // lies between the steps.
+    Rect drawnRect() const;
 
     // The viewport in window pixels (origin top-left).
     Rect pixelRect() const;
@@ -59,10 +63,15 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnUpdate() override;
 
 private:
+    Mat4 ProjectionFor(const Rect& viewport) const;
+
     bool customProjection_ = false;
     Mat4 projection_;
+    Rect pastRect_;           // the viewport as the latest step's updates began
+    uint64_t pastStep_ = 0;
 };
 
 }  // namespace engine

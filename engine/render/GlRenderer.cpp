@@ -290,7 +290,7 @@ struct GlRenderer::Impl {
         // The camera's pixel rectangle counts from the top; GL's from the bottom.
         const Mat4 overlayMatrix = Mat4::Orthographic(0, float(width), float(height), 0, -1, 1);
         if (camera) {
-            Rect r = camera->rect;
+            Rect r = camera->drawnRect();
             float x = std::lround(r.x * width), w = std::lround(r.w * width), h = std::lround(r.h * height);
             float y = std::lround(height - (r.y + r.h) * height);
             if (canvas.cell == 1) {

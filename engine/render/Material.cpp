@@ -1,5 +1,7 @@
 #include "engine/render/Material.h"
 
+#include "engine/Runtime.h"
+
 namespace engine {
 namespace {
 uint64_t NextId() {
@@ -33,7 +35,16 @@ Material::Property& Material::Slot(std::string_view name, Kind kind) {
     return properties_.back();
 }
 
-void Material::SetFloat(std::string_view name, float value) { Slot(name, Kind::Float).f = value; }
+void Material::SetFloat(std::string_view name, float value) {
+    const bool fresh = !Find(name);
+    Property& p = Slot(name, Kind::Float);
+    const uint64_t step = Runtime::Exists() ? Runtime::Current().clock.frameCount : 0;
+    if (fresh || p.changedStep != step) {
+        p.pastF = fresh ? value : p.f;  // a new parameter starts where it is set
+        p.changedStep = step;
+    }
+    p.f = value;
+}
 void Material::SetInt(std::string_view name, int value) { Slot(name, Kind::Int).i = value; }
 void Material::SetColor(std::string_view name, Color value) { Slot(name, Kind::Color).color = value; }
 void Material::SetTexture(std::string_view name, TextureId value) { Slot(name, Kind::Texture).texture = value; }
@@ -42,6 +53,13 @@ float Material::GetFloat(std::string_view name) const {
     const Property* p = Find(name);
     if (!p) return 0;
     return p->kind == Kind::Int ? float(p->i) : p->f;
+}
+float Material::DrawnFloat(std::string_view name) const {
+    const Property* p = Find(name);
+    if (!p || p->kind != Kind::Float || !Runtime::Exists()) return GetFloat(name);
+    const Clock& clock = Runtime::Current().clock;
+    if (p->changedStep != clock.frameCount || clock.drawnFrame != clock.frameCount) return p->f;
+    return p->f - (p->f - p->pastF) * (1 - clock.drawnAlpha);  // exact at the step
 }
 int Material::GetInt(std::string_view name) const {
     const Property* p = Find(name);

@@ -33,6 +33,8 @@ public:
         int i = 0;
         Color color = Color::Clear();
         TextureId texture = WHITE_TEXTURE;
+        float pastF = 0;          // f as the step it last changed in began
+        uint64_t changedStep = 0;
     };
 
     explicit Material(std::string shader = "Sprite", BlendMode blend = BlendMode::Alpha);
@@ -50,6 +52,10 @@ public:
     void SetColor(std::string_view name, Color value);
     void SetTexture(std::string_view name, TextureId value);
     float GetFloat(std::string_view name) const;
+    // For the picture only: a float changed during the latest step (a burn,
+    // a flame dying down) is drawn between the value it had as the step
+    // began and its new one, as far as the frame lies between the two steps.
+    float DrawnFloat(std::string_view name) const;
     int GetInt(std::string_view name) const;
     Color GetColor(std::string_view name) const;
     TextureId GetTexture(std::string_view name) const;

@@ -93,7 +93,7 @@ void Canvas::OnDestroy() {
 Canvas::~Canvas() { std::erase(Created(), this); }
 
 void Canvas::Draw(RenderQueue& queue) {
-    CollectGraphics(*this, drawList_);
+    CollectGraphics(*this, drawList_, true);
     UiDrawContext context{queue, CanvasToScreen(), sortingOrder};
     for (const UiTreeItem& item : drawList_) {
         context.SetClip(item.clip);

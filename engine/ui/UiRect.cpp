@@ -49,16 +49,23 @@ UiLayout UiRect::Layout() const {
 }
 
 UiLayout UiRect::LayoutIn(const UiLayout& parent) const {
+    return LayoutWith(parent, transform().localEulerAngles, transform().localScale);
+}
+
+UiLayout UiRect::DrawnLayoutIn(const UiLayout& parent) const {
+    Transform::Pose drawn = transform().DrawnLocalPose();
+    return LayoutWith(parent, drawn.eulerAngles, drawn.scale);
+}
+
+UiLayout UiRect::LayoutWith(const UiLayout& parent, Vec3 eulerAngles, Vec3 scale) const {
     const Rect& p = parent.rect;
     Vec2 size{p.w * (anchorMax.x - anchorMin.x) + sizeDelta.x, p.h * (anchorMax.y - anchorMin.y) + sizeDelta.y};
     Vec2 anchorPoint{p.x + p.w * Lerp(anchorMin.x, anchorMax.x, pivot.x),
                      p.y + p.h * Lerp(anchorMin.y, anchorMax.y, pivot.y)};
-    const Transform& t = transform();
     // A half turn about x or y mirrors, as it does for scene objects.
-    float mirrorX = std::cos(t.localEulerAngles.y * DEG2RAD);
-    float mirrorY = std::cos(t.localEulerAngles.x * DEG2RAD);
-    Affine2 local = Affine2::TRS(anchorPoint + anchoredPosition, t.localEulerAngles.z,
-                                 {t.localScale.x * mirrorX, t.localScale.y * mirrorY});
+    float mirrorX = std::cos(eulerAngles.y * DEG2RAD);
+    float mirrorY = std::cos(eulerAngles.x * DEG2RAD);
+    Affine2 local = Affine2::TRS(anchorPoint + anchoredPosition, eulerAngles.z, {scale.x * mirrorX, scale.y * mirrorY});
     return {parent.toCanvas * local, Rect{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y}};
 }
 

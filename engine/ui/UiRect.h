@@ -48,6 +48,10 @@ public:
     UiLayout Layout() const;
     // This rectangle placed inside a parent whose layout is known.
     UiLayout LayoutIn(const UiLayout& parent) const;
+    // The same as drawn: turned and scaled as far as the frame lies between
+    // the last two steps (a pop-in grows smoothly at any display rate). For
+    // the picture only; pointers hit the layout as it is.
+    UiLayout DrawnLayoutIn(const UiLayout& parent) const;
     Canvas* canvas() const;                       // nearest canvas at or above, if any
 
     // Corners in window pixels: bottom-left, top-left, top-right, bottom-right.
@@ -59,6 +63,9 @@ public:
 
     // The layout of the space a widget under `object` is laid out in.
     static UiLayout ParentLayoutOf(const GameObject& object);
+
+private:
+    UiLayout LayoutWith(const UiLayout& parent, Vec3 eulerAngles, Vec3 scale) const;
 };
 
 }  // namespace engine

@@ -20,14 +20,14 @@ Rect CanvasBounds(const UiLayout& layout) {
 }
 
 void Visit(const GameObject& object, const UiLayout& parentLayout, UiGroupState group, Rect clip, bool isRoot,
-           std::vector<UiTreeItem>& out) {
+           bool asDrawn, std::vector<UiTreeItem>& out) {
     UiLayout layout = parentLayout;
     bool placed = isRoot, clips = false;
     for (auto& c : object.components()) {
         const Component* component = c.get();
         if (!placed) {
             if (auto* rect = dynamic_cast<const UiRect*>(component)) {
-                layout = rect->LayoutIn(parentLayout);
+                layout = asDrawn ? rect->DrawnLayoutIn(parentLayout) : rect->LayoutIn(parentLayout);
                 placed = true;
             }
         }
@@ -41,19 +41,19 @@ void Visit(const GameObject& object, const UiLayout& parentLayout, UiGroupState 
     }
     for (const GameObject* child : object.children()) {
         if (!child->activeSelf() || child->destroyed() || child->GetComponent<Canvas>()) continue;
-        Visit(*child, layout, group, clip, false, out);
+        Visit(*child, layout, group, clip, false, asDrawn, out);
     }
 }
 
 }  // namespace
 
-void CollectGraphics(const Canvas& canvas, std::vector<UiTreeItem>& out) {
+void CollectGraphics(const Canvas& canvas, std::vector<UiTreeItem>& out, bool asDrawn) {
     const GameObject& root = canvas.gameObject();
     if (!root.activeInHierarchy()) return;
     // Groups above the canvas still apply to it.
     UiGroupState outside;
     if (root.parent()) outside = UiGroup::StateOf(*root.parent());
-    Visit(root, canvas.RootLayout(), outside, UNCLIPPED, true, out);
+    Visit(root, canvas.RootLayout(), outside, UNCLIPPED, true, asDrawn, out);
 }
 
 }  // namespace engine

@@ -20,7 +20,8 @@ struct UiTreeItem {
 // Appends the enabled graphics on active objects of the canvas's tree in
 // drawing order: a parent before its children, earlier siblings before later
 // ones (so later items are drawn on top). Canvases further down are skipped;
-// they are trees of their own.
-void CollectGraphics(const Canvas& canvas, std::vector<UiTreeItem>& out);
+// they are trees of their own. `asDrawn` lays them out as the frame being
+// drawn shows them (see UiRect::DrawnLayoutIn); otherwise as they are.
+void CollectGraphics(const Canvas& canvas, std::vector<UiTreeItem>& out, bool asDrawn = false);
 
 }  // namespace engine

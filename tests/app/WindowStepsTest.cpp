@@ -21,6 +21,7 @@
 #include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Screen.h"
 #include "run/Bobble.h"
@@ -162,6 +163,17 @@ TEST(WindowSteps, A144HzDisplayDrawsTheFlameAndTheParticlesAtItsOwnRate) {
     for (int k = 0; k < 144 * 20 && App::GetState() != App::State::Playing; ++k) ASSERT_TRUE(session.Frame());
     ASSERT_EQ(App::GetState(), App::State::Playing) << "the bot never started a run";
     ASSERT_NE(engine::GlRenderer::Current(), nullptr);
+    // The third swish in a row sets the ball on fire and shakes the view.
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    for (int k = 0; k < 144 * 10 && camera->rect.w <= 1; ++k) ASSERT_TRUE(session.Frame());
+    ASSERT_GT(camera->rect.w, 1.0f) << "the bot set nothing on fire";
+    std::set<float> shaken;
+    for (int k = 0; k < 60; ++k) {
+        ASSERT_TRUE(session.Frame());
+        shaken.insert(camera->drawnRect().x);
+    }
+    EXPECT_EQ(shaken.size(), 60u) << "the shake moved at the step rate";
 
     std::set<float> times;
     float lastTime = -1;

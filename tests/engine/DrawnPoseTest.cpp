@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "tests/engine/physics/PhysicsTestKit.h"
 
 namespace physics_test {
@@ -175,6 +176,72 @@ TEST_F(DrawnPoseTest, AFrameBetweenTwoStepsShowsTheTimeBetweenThem) {
         EXPECT_NEAR(Time::drawnTime(), float(runtime.clock.time - 0.5 * DT * c.timeScale), 1e-6f);
     }
     Time::SetTimeScale(1);
+}
+
+// A shader parameter game code changes step by step (a hoop burning away,
+// the flame dying down) is drawn between its values like a pose.
+TEST_F(DrawnPoseTest, AShaderParameterChangedInTheLatestStepIsDrawnBetweenItsValues) {
+    struct Case {
+        const char* name;
+        void (*during)(Material&);  // done to the material in the latest step
+        float atStart, atEnd;       // what alpha 0 and alpha 1 draw
+    };
+    const Case cases[] = {
+        {"burnt a little further", [](Material& m) { m.SetFloat("_Rate", 0.6f); }, 0.4f, 0.6f},
+        {"set twice", [](Material& m) { m.SetFloat("_Rate", 0.9f); m.SetFloat("_Rate", 0.5f); }, 0.4f, 0.5f},
+        {"left alone", [](Material&) {}, 0.4f, 0.4f},
+        {"a new parameter", [](Material& m) { m.SetFloat("_Rate", 0.4f); m.SetFloat("_New", 0.8f); }, 0.4f, 0.4f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Material material("Dissolve");
+        material.SetFloat("_Rate", 0.4f);
+        runtime.Step(DT);
+        struct Changer : Component {
+            std::function<void()> during;
+            void OnUpdate() override { if (during) during(); during = nullptr; }
+        };
+        GameObject* o = GameObject::Create("Changer");
+        o->AddComponent<Changer>().during = [&] { c.during(material); };
+        runtime.Step(DT);
+        const float end = material.GetFloat("_Rate");
+        runtime.Draw(0);
+        EXPECT_FLOAT_EQ(material.DrawnFloat("_Rate"), c.atStart);
+        runtime.Draw(0.5f);
+        EXPECT_FLOAT_EQ(material.DrawnFloat("_Rate"), (c.atStart + c.atEnd) / 2);
+        EXPECT_EQ(material.GetFloat("_Rate"), end) << "the game reads the value it set";
+        if (material.HasProperty("_New")) EXPECT_FLOAT_EQ(material.DrawnFloat("_New"), 0.8f);
+        runtime.Draw(1);
+        EXPECT_EQ(material.DrawnFloat("_Rate"), end);
+        runtime.Step(DT);  // a step that changes nothing draws the value as it is
+        runtime.Draw(0);
+        EXPECT_EQ(material.DrawnFloat("_Rate"), end);
+        GameObject::Destroy(o);
+        runtime.Step(DT);
+    }
+}
+
+// A shake moves the viewport step by step; the frame drawn between two
+// steps shows it between its last two places, and pointers still map
+// through where it is.
+TEST_F(DrawnPoseTest, AViewportMovedInTheLatestStepIsDrawnBetweenItsPlaces) {
+    GameObject* eye = GameObject::Create("Camera");
+    Camera& camera = eye->AddComponent<Camera>();
+    camera.rect = {-0.02f, -0.02f, 1.04f, 1.04f};
+    runtime.Step(DT);
+    eye->AddComponent<Mover>().during = [&camera](Transform&) { camera.rect = {0.02f, -0.06f, 1.04f, 1.04f}; };
+    runtime.Step(DT);
+    for (float alpha : {0.0f, 0.25f, 0.5f, 1.0f}) {
+        runtime.Draw(alpha);
+        Rect drawn = camera.drawnRect();
+        EXPECT_NEAR(drawn.x, Lerp(-0.02f, 0.02f, alpha), 1e-6f) << "alpha " << alpha;
+        EXPECT_NEAR(drawn.y, Lerp(-0.02f, -0.06f, alpha), 1e-6f) << "alpha " << alpha;
+        EXPECT_NEAR(drawn.w, 1.04f, 1e-6f);
+        EXPECT_EQ(camera.rect.x, 0.02f);
+    }
+    runtime.Step(DT);  // still from then on
+    runtime.Draw(0);
+    EXPECT_EQ(camera.drawnRect().x, 0.02f);
 }
 
 TEST_F(DrawnPoseTest, AStepDrawsNothingATickDrawsOnceAndDrawDrawsWithoutStepping) {

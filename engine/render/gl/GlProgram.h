@@ -55,7 +55,7 @@ void GlProgram::ApplyMaterial(const Material* material, BindTexture&& bind) cons
     int unit = 1;
     for (const Uniform& u : materialUniforms_) {
         switch (u.type) {
-            case GL_FLOAT: glUniform1f(u.location, material ? material->GetFloat(u.name) : 0.0f); break;
+            case GL_FLOAT: glUniform1f(u.location, material ? material->DrawnFloat(u.name) : 0.0f); break;
             case GL_INT: glUniform1i(u.location, material ? material->GetInt(u.name) : 0); break;
             case GL_FLOAT_VEC4: {
                 Color c = material ? material->GetColor(u.name) : Color::Clear();

@@ -108,6 +108,49 @@ TEST_F(GlRendererTest, DissolveRateBurnsTheRingAway) {
     EXPECT_EQ(count(none, burnt), all);
 }
 
+// A hoop burning away at 144 Hz: a frame between two steps burns the ring
+// as far as the rate had come at that moment, not to the latest step's.
+TEST_F(GlRendererTest, ABurnBetweenTwoStepsIsDrawnAtTheRateOfItsMoment) {
+    Image ringImage(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            uint8_t* p = ringImage.Pixel(x, y);
+            p[0] = 200; p[1] = 40; p[2] = 40; p[3] = 255;
+        }
+    auto& half = GameObject::Create("front")->AddComponent<SpriteRenderer>(
+        Sprite::FromTexture(Textures::Add("burning ring", ringImage), 16));
+    half.material = std::make_shared<Material>("Dissolve");
+    runtime.drawsBetweenSteps = true;
+    // Set before a step, a rate is drawn as it is at any moment of it.
+    auto burntTo = [&](float rate) {
+        half.material->SetFloat("_DissolveRate", rate);
+        runtime.Step(1.0f / 60);
+        runtime.Draw(0.3f);
+        return renderer->ReadFrame();
+    };
+    const Image at3 = burntTo(0.3f), at5 = burntTo(0.5f), at7 = burntTo(0.7f);
+    struct Burner : Component {
+        std::shared_ptr<Material> material;
+        void OnUpdate() override { material->SetFloat("_DissolveRate", 0.7f); }
+    };
+    half.material->SetFloat("_DissolveRate", 0.3f);
+    runtime.Step(1.0f / 60);
+    half.gameObject().AddComponent<Burner>().material = half.material;
+    runtime.Step(1.0f / 60);
+    auto differing = [](const Image& a, const Image& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.rgba.size(); i += 4) n += a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1];
+        return n;
+    };
+    ASSERT_GT(differing(at3, at5), 200) << "the rates look alike: the test shows nothing";
+    ASSERT_GT(differing(at5, at7), 200) << "the rates look alike: the test shows nothing";
+    const std::pair<float, const Image*> moments[] = {{0, &at3}, {0.5f, &at5}, {1, &at7}};
+    for (auto [alpha, expected] : moments) {
+        runtime.Draw(alpha);
+        EXPECT_LE(differing(renderer->ReadFrame(), *expected), 4) << "alpha " << alpha;
+    }
+}
+
 TEST_F(GlRendererTest, NegativeFilterInvertsTheWorldButNotTheOverlay) {
     camera->backgroundColor = {0.2f, 0.4f, 0.6f, 1};
     struct Panel : Drawable {

@@ -89,4 +89,30 @@ TEST_F(UiRenderTest, TextIsDrawnFromTheGlyphAtlas) {
     EXPECT_EQ(leftGreen, green);
 }
 
+// The score's pop-up grows step by step; a frame between two steps draws
+// it at the size between them, while pointers hit it at its size now.
+TEST_F(UiRenderTest, APopInIsDrawnAtItsSizeBetweenTwoSteps) {
+    GameObject* pop = uitest::MakePanel(&canvas->gameObject(), "Pop", {0, 0}, {540, 540});
+    pop->GetComponent<UiImage>()->color = {1, 1, 1, 1};
+    pop->transform().localScale = {0.5f, 0.5f, 1};
+    runtime.drawsBetweenSteps = true;
+    runtime.Step(1.0f / 60);
+    struct Grower : Component {
+        void OnUpdate() override { transform().localScale = {1, 1, 1}; }
+    };
+    pop->AddComponent<Grower>();
+    runtime.Step(1.0f / 60);
+    auto litWidth = [](const Image& frame) {
+        int n = 0;
+        for (int x = 0; x < WIDTH; ++x) n += frame.At(x, HEIGHT / 2).r > 0.5f;
+        return n;
+    };
+    // 540 units are 50 pixels; drawn at half, three quarters and full size.
+    for (auto [alpha, pixels] : {std::pair{0.0f, 25}, std::pair{0.5f, 37}, std::pair{1.0f, 50}}) {
+        runtime.Draw(alpha);
+        EXPECT_NEAR(litWidth(renderer->ReadFrame()), pixels, 1.5) << "alpha " << alpha;
+        EXPECT_NEAR(pop->GetComponent<UiRect>()->ScreenRect().w, 50, 0.5) << "pointers see it as it is";
+    }
+}
+
 }  // namespace
