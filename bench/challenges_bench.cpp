@@ -9,6 +9,7 @@
 
 #include "app/Session.h"
 #include "bench/AllocationCounter.h"
+#include "bench/support/DrawnFrames.h"
 #include "bench/support/RunFrames.h"
 #include "challenges/ChallengeDescriptionPage.h"
 #include "challenges/ChallengeParser.h"
@@ -48,14 +49,10 @@ BENCHMARK(BM_ReadLevelFile)->Unit(benchmark::kMicrosecond);
 // The bot playing level N over and over, as the program runs it.
 struct ChallengeGame {
     Session session;
-    // `drawn`: every frame is drawn offscreen too, as a headless screenshot
-    // run draws them (the shot itself is never reached).
+    // `drawn`: every frame is drawn offscreen too.
     static Options Of(int level, bool drawn) {
         Options o;
-        if (drawn) {
-            o.screenshot = "/nonexistent/never-taken.png";
-            o.atFrame = 1L << 40;
-        }
+        if (drawn) bench::DrawEveryFrame(o);
         o.headless = true;
         o.autopilot = true;
         o.seed = 3;

@@ -16,9 +16,12 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "bench/support/DrawnFrames.h"
 #include "app/Session.h"
+#include "challenges/ChallengeDescriptionPage.h"
 #include "challenges/ChallengesPage.h"
 #include "core/App.h"
+#include "core/Challenge.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/ui/UiEventSystem.h"
@@ -26,6 +29,7 @@
 #include "engine/ui/UiText.h"
 #include "skins/Skin.h"
 #include "skins/SkinHowToUnlockPage.h"
+#include "skins/SkinUnlockedPage.h"
 #include "skins/SkinsPage.h"
 #include "ui/ConsentPage.h"
 #include "ui/ContinuePage.h"
@@ -39,8 +43,10 @@ namespace {
 
 struct HeadlessGame {
     Session session;
-    static Options Headless(bool debug = false) {
+    // `drawn`: every frame is drawn offscreen too.
+    static Options Headless(bool debug = false, bool drawn = false) {
         Options o;
+        if (drawn) bench::DrawEveryFrame(o);
         o.debug = debug;
         o.headless = true;
         o.seed = 5;
@@ -48,7 +54,7 @@ struct HeadlessGame {
         o.frames = 1L << 40;
         return o;
     }
-    explicit HeadlessGame(bool debug = false) : session(Headless(debug)) {
+    explicit HeadlessGame(bool debug = false, bool drawn = false) : session(Headless(debug, drawn)) {
         if (session.Start() != 0) throw std::runtime_error("the game did not start");
         for (int f = 0; f < 120; ++f) session.Frame();  // the menu is up and at rest
     }
@@ -190,6 +196,22 @@ const SteadyPage STEADY_PAGES[] = {
          for (int f = 0; f < 1200 && !ContinuePage::i->IsVisible(); ++f) game.session.Frame();
      },
      [] { return App::GetState() == App::State::GameOver && ContinuePage::i->IsVisible(); }, nullptr},
+    {"a level's description", false,
+     [](HeadlessGame& game) {
+         MenuPage::i->OpenChallengesPage();
+         Frames(game, 30);
+         Challenge::Find(1)->Select();
+     },
+     [] { return ChallengeDescriptionPage::i->IsVisible(); }, nullptr},
+    {"waiting for the first tap", false, [](HeadlessGame& game) { Click(game, "MenuPage/MainMenuPage/Play"); },
+     [] { return App::GetState() == App::State::WaitForStart; }, nullptr},
+    {"a new skin announced", false,
+     [](HeadlessGame&) {
+         Skin& skin = Skin::Get("poker");
+         skin.SetState(Skin::State::Unlocked);
+         SkinUnlockedPage::i->ShowSkinUnlocked(&skin);
+     },
+     [] { return SkinUnlockedPage::i->IsVisible(); }, nullptr},
     {"pause", false,
      [](HeadlessGame& game) {
          StartRun(game);
@@ -211,12 +233,13 @@ const SteadyPage STEADY_PAGES[] = {
     SkinPreview("PurpleFever", SkinsPage::FEVERS),
 };
 
-// Argument: an index in STEADY_PAGES. Every frame is counted once the page
-// has been up for a second; it must still be up after the last one.
+// Arguments: an index in STEADY_PAGES, whether the frames are drawn
+// (offscreen) too. Every frame is counted once the page has been up for a
+// second; it must still be up after the last one.
 void BM_SteadyPageFrame(benchmark::State& state) {
     const SteadyPage& page = STEADY_PAGES[state.range(0)];
-    state.SetLabel(page.name);
-    HeadlessGame game(page.debug);
+    state.SetLabel(page.name + (state.range(1) ? ", drawn" : ""));
+    HeadlessGame game(page.debug, state.range(1) != 0);
     page.reach(game);
     Frames(game, 60);
     if (!page.showing()) throw std::runtime_error(page.name + ": the page is not up");
@@ -245,6 +268,13 @@ void BM_SteadyPageFrame(benchmark::State& state) {
     if (!page.showing()) throw std::runtime_error(page.name + ": the page went away");
     if (page.input && scrolledMost < 100) throw std::runtime_error(page.name + ": the list did not scroll");
 }
-BENCHMARK(BM_SteadyPageFrame)->DenseRange(0, int(std::size(STEADY_PAGES)) - 1)->Iterations(240);
+BENCHMARK(BM_SteadyPageFrame)
+    ->ArgNames({"page", "drawn"})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, int(std::size(STEADY_PAGES)) - 1, 1), {0}})
+    ->Iterations(240);
+BENCHMARK(BM_SteadyPageFrame)
+    ->ArgNames({"page", "drawn"})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, int(std::size(STEADY_PAGES)) - 1, 1), {1}})
+    ->Iterations(120);
 
 }  // namespace

@@ -13,12 +13,16 @@
 // where each one comes from.
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "bench/AllocationCounter.h"
 #include "bench/support/RunFrames.h"
+#include "bench/support/TempFolder.h"
 #include "app/Session.h"
 #include "core/App.h"
+#include "engine/FrameClock.h"
 #include "run/Stats.h"
 
 namespace {
@@ -30,8 +34,11 @@ struct AutopilotGame {
     long runs = 0;  // runs ended
     App::State last = App::State::Menu;
 
-    static Options HeadlessAutopilot(uint64_t seed, float skill, const char* language) {
+    // `dataDir`: the folder of the save and the replays, as a player's game
+    // has one; empty: an in-memory store and no replays.
+    static Options HeadlessAutopilot(uint64_t seed, float skill, const char* language, const std::string& dataDir) {
         Options o;
+        o.dataDir = dataDir;
         o.headless = true;
         o.autopilot = true;
         o.skill = skill;
@@ -41,8 +48,8 @@ struct AutopilotGame {
         o.frames = 1L << 40;
         return o;
     }
-    AutopilotGame(uint64_t seed, float skill, const char* language)
-        : session(HeadlessAutopilot(seed, skill, language)) {
+    AutopilotGame(uint64_t seed, float skill, const char* language, const std::string& dataDir = "")
+        : session(HeadlessAutopilot(seed, skill, language, dataDir)) {
         if (session.Start() != 0) throw std::runtime_error("the game did not start");
     }
 
@@ -57,11 +64,15 @@ struct AutopilotGame {
 
 const char* const LANGUAGES[] = {"", "russian", "japanese"};
 
-// Arguments: the seed, the bot's skill in percent, the language (an index in LANGUAGES).
+// Arguments: the seed, the bot's skill in percent, the language (an index in
+// LANGUAGES), and whether the game has a data folder (a save file written
+// out as the run goes, each run recorded as a replay).
 void BM_AutopilotRunFrame(benchmark::State& state) {
     const char* language = LANGUAGES[state.range(2)];
-    AutopilotGame game(uint64_t(state.range(0)), float(state.range(1)) / 100.0f, language);
-    state.SetLabel(*language ? language : "default language");
+    std::optional<bench::TempFolder> data;
+    if (state.range(3)) data.emplace();
+    AutopilotGame game(uint64_t(state.range(0)), float(state.range(1)) / 100.0f, language, data ? data->path.string() : "");
+    state.SetLabel(std::string(*language ? language : "default language") + (data ? ", saved and recorded" : ""));
     // Warm up through the first run, so every pool has been filled once.
     for (int f = 0; f < 200000 && game.runs < 1; ++f) game.Frame();
     for (int f = 0; f < 600; ++f) game.Frame();
@@ -79,13 +90,45 @@ void BM_AutopilotRunFrame(benchmark::State& state) {
 // break and start again and runs end and begin. The translated swish word of
 // the other languages is too long for a string's own small buffer.
 BENCHMARK(BM_AutopilotRunFrame)
-    ->ArgNames({"seed", "skill", "language"})
-    ->Args({3, 100, 0})
-    ->Args({11, 100, 0})
-    ->Args({5, 60, 0})
-    ->Args({7, 80, 1})
-    ->Args({2, 100, 2})
+    ->ArgNames({"seed", "skill", "language", "saved"})
+    ->Args({3, 100, 0, 0})
+    ->Args({11, 100, 0, 0})
+    ->Args({5, 60, 0, 0})
+    ->Args({7, 80, 1, 0})
+    ->Args({2, 100, 2, 0})
+    ->Args({5, 60, 0, 1})
     ->Iterations(30000)
     ->Unit(benchmark::kMicrosecond);
+
+// The autopilot in a window (the offscreen driver's), as `skyloop
+// --autopilot` plays it with a data folder, on a display of the given rate:
+// a frame is one drawn frame with the fixed steps its time holds, none at
+// all for some at 144 Hz, where the picture is drawn between two steps.
+// Argument: the display's rate in Hz.
+void BM_WindowedRunFrame(benchmark::State& state) {
+    bench::TempFolder data;
+    engine::InstantDisplayClock display(double(state.range(0)));
+    Options o;
+    o.autopilot = true;
+    o.skill = 0.6f;  // runs that end soon and start again
+    o.seed = 5;
+    o.seedGiven = true;
+    o.frames = 1L << 40;
+    o.width = 180;  // small, so drawing is quick; the run is the same
+    o.height = 320;
+    o.dataDir = data.path.string();
+    Session session(o, &display);
+    if (session.Start() != 0) throw std::runtime_error("the game did not start");
+    bool sawGameOver = false;
+    for (int f = 0; f < 200000 && !(sawGameOver && App::GetState() == App::State::Menu); ++f) {
+        session.Frame();
+        sawGameOver |= App::GetState() == App::State::GameOver;
+    }
+    if (!sawGameOver) throw std::runtime_error("the first run did not end");
+    bench::RunFrames frames("RUN_FRAME_BENCH_TRAP");
+    for (auto _ : state) frames.Measure([&] { session.Frame(); });
+    frames.Report(state);
+}
+BENCHMARK(BM_WindowedRunFrame)->ArgName("hz")->Arg(60)->Arg(144)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -5,12 +5,16 @@
 // (the goal for frames is none), and for the run, per steady frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "app/Session.h"
 #include "bench/AllocationCounter.h"
+#include "bench/support/DrawnFrames.h"
 #include "bench/support/RunFrames.h"
 #include "core/App.h"
+#include "engine/particles/ParticleSystem.h"
+#include "run/Fever.h"
 #include "skins/Skin.h"
 #include "skins/SkinsPage.h"
 #include "ui/MenuPage.h"
@@ -19,8 +23,10 @@ namespace {
 
 struct Game {
     Session session;
-    static Options Headless(bool autopilot) {
+    // `drawn`: every frame is drawn offscreen too.
+    static Options Headless(bool autopilot, bool drawn = false) {
         Options o;
+        if (drawn) bench::DrawEveryFrame(o);
         o.headless = true;
         o.autopilot = autopilot;
         o.seed = 5;
@@ -28,7 +34,7 @@ struct Game {
         o.frames = 1L << 40;
         return o;
     }
-    explicit Game(bool autopilot) : session(Headless(autopilot)) {
+    explicit Game(bool autopilot, bool drawn = false) : session(Headless(autopilot, drawn)) {
         if (session.Start() != 0) throw std::runtime_error("the game did not start");
         session.Frame();
     }
@@ -43,8 +49,9 @@ void Report(benchmark::State& state, uint64_t allocations) {
     state.counters["allocs/op"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
 }
 
+// Argument: whether the frames are drawn (offscreen) too.
 void BM_SkinnedRunFrame(benchmark::State& state) {
-    Game game(true);
+    Game game(true, state.range(0) != 0);
     for (const char* name : {"watermelon", "wingRainbow", "hoopCheeseBack", "PurpleFever"}) Game::Wear(name);
     // Through the first run and into the second, so every pool is filled.
     bool sawGameOver = false;
@@ -56,10 +63,16 @@ void BM_SkinnedRunFrame(benchmark::State& state) {
     for (int f = 0; f < 600; ++f) game.session.Frame();
     // SKINS_BENCH_TRAP=1: a breakpoint on AllocationInMeasuredFrame shows each allocation's caller.
     bench::RunFrames frames("SKINS_BENCH_TRAP");
-    for (auto _ : state) frames.Measure([&] { game.session.Frame(); });
+    int64_t burning = 0;
+    for (auto _ : state) {
+        frames.Measure([&] { game.session.Frame(); });
+        burning += Fever::i && Fever::i->Core() && Fever::i->Core()->isPlaying();
+    }
     frames.Report(state);
+    state.counters["share burning"] = double(burning) / double(std::max<int64_t>(state.iterations(), 1));
 }
-BENCHMARK(BM_SkinnedRunFrame);
+BENCHMARK(BM_SkinnedRunFrame)->ArgName("drawn")->Arg(0);
+BENCHMARK(BM_SkinnedRunFrame)->ArgName("drawn")->Arg(1)->Iterations(1500)->Unit(benchmark::kMicrosecond);
 
 void BM_SkinsPageFrame(benchmark::State& state) {
     Game game(false);

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Fails when a steady frame of the menu, a page a player sits on, the
-interface, a run (skinned or not) or a challenge (each rule, drawn or not)
-allocates: runs the benchmarks (their allocation counter replaces operator
+interface, a run (skinned or not, saved and recorded, in a window at 60 and
+144 Hz) or a challenge (each rule, drawn or not) allocates: runs the benchmarks (their allocation counter replaces operator
 new) and reads the allocations each one counted per frame. In the run and
 challenge benchmarks a steady frame is one inside a run: the frame that
 starts a run, the one that ends it and the pages between runs are left out
@@ -18,7 +18,7 @@ CHECKS = [
     ("skins_bench", "BM_SkinsPageFrame|BM_SelectBall", "allocs/op"),
     ("skins_bench", "BM_SkinnedRunFrame", "steady allocs/frame"),
     ("ui_bench", "BM_UiFrameWithButtons", "allocs/frame"),
-    ("run_frame_bench", "BM_AutopilotRunFrame", "steady allocs/frame"),
+    ("run_frame_bench", "BM_AutopilotRunFrame|BM_WindowedRunFrame", "steady allocs/frame"),
     ("challenges_bench", "BM_ChallengeRunFrame", "steady allocs/frame"),
 ]
 env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")

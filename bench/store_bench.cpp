@@ -1,30 +1,14 @@
 // What a frame pays for saving: one write-out of ten changed keys.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 
+#include "bench/support/TempFolder.h"
 #include "engine/Log.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "skyloop-store-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
 
 const std::string KEYS[10] = {"Total Hoops Passed", "Total Swishes", "Total Games", "Best Score",
                               "Last Score", "Ball state", "Wings state", "Hoop state",
@@ -43,7 +27,7 @@ void FillStore(engine::KeyValueStore& store) {
 
 void BM_SqliteWriteOutOfTenChangedKeys(benchmark::State& state) {
     engine::Log::SetEchoLevel(engine::LogLevel::Warning);
-    TempFolder folder;
+    bench::TempFolder folder("skyloop-store-bench-");
     engine::SqliteStore store((folder.path / "store.sqlite3").string());
     FillStore(store);
     store.Checkpoint();
@@ -63,7 +47,7 @@ BENCHMARK(BM_SqliteWriteOutOfTenChangedKeys);
 // The same with the ten writes inside the measured frame.
 void BM_SqliteTenWritesAndWriteOut(benchmark::State& state) {
     engine::Log::SetEchoLevel(engine::LogLevel::Warning);
-    TempFolder folder;
+    bench::TempFolder folder("skyloop-store-bench-");
     engine::SqliteStore store((folder.path / "store.sqlite3").string());
     FillStore(store);
     store.Checkpoint();
@@ -83,7 +67,7 @@ BENCHMARK(BM_SqliteTenWritesAndWriteOut);
 // A checkpoint after a thousand frames of writes: what a quiet moment costs.
 void BM_SqliteCheckpointAfterAThousandWriteOuts(benchmark::State& state) {
     engine::Log::SetEchoLevel(engine::LogLevel::Warning);
-    TempFolder folder;
+    bench::TempFolder folder("skyloop-store-bench-");
     engine::SqliteStore store((folder.path / "store.sqlite3").string());
     FillStore(store);
     int frame = 1;

@@ -18,4 +18,19 @@ public:
     static FrameClock& Steady();
 };
 
+// A display of a given rate whose frames take no time to make: every wait
+// for the next refresh lands on it at once. Plays a window's loop at any
+// rate as fast as it can run (tests, benchmarks).
+class InstantDisplayClock : public FrameClock {
+public:
+    explicit InstantDisplayClock(double rate) : rate_(rate) {}
+    double Now() override { return now_; }
+    void SleepUntil(double seconds) override { now_ = now_ > seconds ? now_ : seconds; }
+    double displayRate() const override { return rate_; }
+
+private:
+    double rate_;
+    double now_ = 1000;
+};
+
 }  // namespace engine

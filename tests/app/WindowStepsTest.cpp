@@ -31,19 +31,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A display of a given rate whose frames take no time to make: every wait
-// for the next refresh lands on it.
-class DisplayClock : public engine::FrameClock {
-public:
-    explicit DisplayClock(double rate) : rate_(rate) {}
-    double Now() override { return now_; }
-    void SleepUntil(double seconds) override { now_ = std::max(now_, seconds); }
-    double displayRate() const override { return rate_; }
-
-private:
-    double rate_;
-    double now_ = 1000;
-};
+using DisplayClock = engine::InstantDisplayClock;
 
 fs::path FreshFolder(const std::string& name) {
     fs::path dir = fs::temp_directory_path() / ("skyloop-window-steps-" + name + "-" + std::to_string(::getpid()));
