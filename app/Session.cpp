@@ -273,6 +273,7 @@ bool Session::Frame() {
             if (!Step(drawn ? (k + 1 == plan.steps ? plan.alpha : 1) : -1)) return false;
         }
         if (plan.steps == 0) runtime_->Draw(plan.alpha);
+        if (ahead_) ahead_->Wake();  // the frame's uploads made room for more drawing ahead
         if (!options_.frameTimes.empty())
             frameTimes_.push_back({float(1000 * (clock_->Now() - now)), float(1000 * since)});
         if (framesRun_ > 0 && !ahead_ && !launching && !Over()) {  // a run that is over needs nothing ahead
@@ -353,7 +354,12 @@ void Session::StartWorkAhead() {
     for (auto& task : engine::AudioClips::PendingSyntheses()) tasks.push_back(std::move(task));
     ahead_ = std::make_unique<engine::BackgroundWork>();
     unsigned cores = std::thread::hardware_concurrency();
-    ahead_->Start(std::move(tasks), std::clamp(cores / 4, 1u, 3u));
+    // The renderer uploads a few drawn pictures a frame and lets their pixels
+    // go; the workers wait while that much is drawn and not uploaded, so the
+    // work ahead never holds more than a few pictures in memory at once.
+    constexpr size_t HELD_AHEAD = 1u << 20;
+    ahead_->Start(std::move(tasks), std::clamp(cores / 4, 1u, 3u),
+                  [] { return engine::Textures::HeldBytes() < HELD_AHEAD; });
 }
 
 void Session::StartRequestedChallenge() {

@@ -13,6 +13,7 @@
 namespace engine {
 namespace {
 std::atomic<uint64_t> g_drawings{0};
+std::atomic<size_t> g_heldBytes{0};
 
 // A picture drawn on demand. The lock lets a worker draw it ahead while the
 // main thread may ask for it at the same moment; whoever comes first draws.
@@ -23,17 +24,23 @@ struct Drawing {
     bool drawn = false;
     bool everDrawn = false;  // an uploaded picture lets its pixels go, but is not pending
 
+    ~Drawing() {
+        if (drawn) g_heldBytes -= image.rgba.size();
+    }
     const Image& Get() {
         std::lock_guard<std::mutex> hold(lock);
-        if (!drawn) {
-            image = draw();
-            drawn = everDrawn = true;
-            ++g_drawings;
-        }
+        if (!drawn) DrawNow();
         return image;
+    }
+    // Ahead of its first use: a picture the renderer already drew, uploaded
+    // and let go is not drawn again, since nothing would take it.
+    void DrawAhead() {
+        std::lock_guard<std::mutex> hold(lock);
+        if (!everDrawn) DrawNow();
     }
     void Release() {
         std::lock_guard<std::mutex> hold(lock);
+        if (drawn) g_heldBytes -= image.rgba.size();
         image = Image();
         drawn = false;
     }
@@ -44,6 +51,14 @@ struct Drawing {
     bool IsPending() {
         std::lock_guard<std::mutex> hold(lock);
         return !everDrawn;
+    }
+
+private:
+    void DrawNow() {  // under the lock
+        image = draw();
+        drawn = everDrawn = true;
+        ++g_drawings;
+        g_heldBytes += image.rgba.size();
     }
 };
 
@@ -142,7 +157,7 @@ void Textures::ReleaseImage(TextureId id) {
 std::vector<std::function<void()>> Textures::PendingDrawings() {
     std::vector<std::function<void()>> tasks;
     for (const Entry& e : R().entries)
-        if (e.drawing && e.drawing->IsPending()) tasks.push_back([d = e.drawing] { d->Get(); });
+        if (e.drawing && e.drawing->IsPending()) tasks.push_back([d = e.drawing] { d->DrawAhead(); });
     return tasks;
 }
 
@@ -197,6 +212,8 @@ uint64_t Textures::Version(TextureId id) {
 }
 
 uint64_t Textures::Drawings() { return g_drawings; }
+
+size_t Textures::HeldBytes() { return g_heldBytes; }
 
 size_t Textures::Count() { return R().entries.size(); }
 

@@ -43,6 +43,9 @@ public:
     // How many times pictures registered with AddDrawn have been drawn in
     // this program, redraws included.
     static uint64_t Drawings();
+    // Bytes of pixels that pictures registered with AddDrawn hold now: drawn
+    // and not let go (by the renderer once uploaded). Any thread may ask.
+    static size_t HeldBytes();
     static void Update(TextureId id, Image image);
     // 0 when no texture bears the name.
     static TextureId Find(const std::string& name);

@@ -3,11 +3,18 @@
 
 #include <stb/stb_truetype.h>
 
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#endif
+
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <utility>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <unordered_map>
 #include <vector>
 
@@ -17,6 +24,57 @@
 
 namespace engine {
 namespace {
+
+// A font file followed by FONT_PADDING zero bytes for stb_truetype to read
+// past a checked place into. The padding is never written: mapped as fresh
+// zero pages it is not resident, where zeroing it would touch two megabytes
+// a face.
+class PaddedFile {
+public:
+    PaddedFile() = default;
+    PaddedFile(const std::vector<unsigned char>& bytes, size_t padding) : size_(bytes.size() + padding) {
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+        void* p = ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+        data_ = static_cast<unsigned char*>(p);
+#else
+        data_ = static_cast<unsigned char*>(std::calloc(size_, 1));
+        if (!data_) throw std::bad_alloc();
+#endif
+        std::memcpy(data_, bytes.data(), bytes.size());
+    }
+    PaddedFile(PaddedFile&& other) noexcept
+        : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+    PaddedFile& operator=(PaddedFile&& other) noexcept {
+        std::swap(data_, other.data_);
+        std::swap(size_, other.size_);
+        return *this;
+    }
+    ~PaddedFile() {
+        if (!data_) return;
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+        ::munmap(data_, size_);
+#else
+        std::free(data_);
+#endif
+    }
+    const unsigned char* data() const { return data_; }
+
+private:
+    unsigned char* data_ = nullptr;
+    size_t size_ = 0;
+};
+
+std::vector<unsigned char> ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return {};
+    std::vector<unsigned char> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return {};
+    return bytes;
+}
 
 std::string& Directory() {
     static std::string dir = "/usr/share/fonts/truetype/dejavu";
@@ -31,7 +89,7 @@ std::vector<FontFace> DefaultFaces(FontStyle style) {
 
 struct Font::Impl {
     struct Face {
-        std::vector<unsigned char> data;
+        PaddedFile data;  // the info points into it
         stbtt_fontinfo info{};
         float toFirstUnits = 1;  // this face's font units in the first face's
     };
@@ -130,17 +188,16 @@ void Font::Load() {
     for (size_t f = 0; f < faces_.size(); ++f) {
         const FontFace& face = faces_[f];
         Impl::Face loaded;
-        std::ifstream in(face.path, std::ios::binary);
-        loaded.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        const std::vector<unsigned char> bytes = ReadWhole(face.path);
         const std::string consequence = f == 0 ? "; texts will be empty" : "; its characters will be missing";
         // stb_truetype believes the file: a damaged one is refused before it reads it.
-        FontCheck check = loaded.data.empty() ? FontCheck{"it is empty or cannot be read"} : CheckFont(loaded.data, face.index);
+        FontCheck check = bytes.empty() ? FontCheck{"it is empty or cannot be read"} : CheckFont(bytes, face.index);
         if (!check.problem.empty()) {
             Log::Error("the font " + face.path + " is damaged (" + check.problem + ")" + consequence);
             if (f == 0) return;
             continue;
         }
-        loaded.data.resize(loaded.data.size() + FONT_PADDING, 0);
+        loaded.data = PaddedFile(bytes, FONT_PADDING);
         if (!stbtt_InitFont(&loaded.info, loaded.data.data(), check.offset)) {
             Log::Error("cannot read the font " + face.path + consequence);
             if (f == 0) return;
@@ -150,7 +207,7 @@ void Font::Load() {
             loaded.info.gpos = 0;
             Log::Warning("the font " + face.path + " has a damaged kerning table; its letters keep their own widths");
         }
-        impl_->faces.push_back(std::move(loaded));  // the info points into the data, whose buffer moves along
+        impl_->faces.push_back(std::move(loaded));  // the info points into the data, which stays where it is
     }
     if (impl_->faces.empty()) return;
     impl_->loaded = true;

@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -68,13 +69,29 @@ TEST(StartupWork, AWindowDrawsTheRestAfterItsFirstFrameAndKeepsOnlyTheGlCopies) 
         if (!engine::Textures::PendingDrawings().empty()) return false;
         for (engine::TextureId id : skins)
             if (engine::Textures::IsDrawn(id)) return false;
+        for (const char* sound : {"flap", "fail", "bestscore"})
+            if (!engine::AudioClips::IsMade(sound)) return false;
         return true;
     };
+    // The workers draw a little ahead of the uploads, not everything at once:
+    // a megabyte waiting, and at most one picture on each of three workers.
+    std::vector<size_t> sizes;
+    size_t all = 0;
+    for (engine::TextureId id = 1; id <= engine::Textures::Count(); ++id) {
+        sizes.push_back(size_t(engine::Textures::Width(id)) * size_t(engine::Textures::Height(id)) * 4);
+        all += sizes.back();
+    }
+    std::sort(sizes.rbegin(), sizes.rend());
+    const size_t HELD_AT_MOST = (1u << 20) + sizes[0] + sizes[1] + sizes[2];
+    ASSERT_LT(HELD_AT_MOST, all / 2);
+    size_t mostHeld = 0;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (!settled() && std::chrono::steady_clock::now() < deadline) {
         ASSERT_TRUE(session.Frame());
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        mostHeld = std::max(mostHeld, engine::Textures::HeldBytes());
     }
+    EXPECT_LE(mostHeld, HELD_AT_MOST) << "pictures drawn ahead piled up in memory before their upload";
     EXPECT_TRUE(engine::Textures::PendingDrawings().empty()) << "pictures left undrawn";
     for (engine::TextureId id : skins)
         EXPECT_FALSE(engine::Textures::IsDrawn(id)) << engine::Textures::Name(id) << " keeps its pixels after upload";

@@ -28,11 +28,10 @@ GLuint GlTextureCache::Get(TextureId id) {
 }
 
 void GlTextureCache::UploadDrawn(size_t budget) {
-    // A few handles a frame, round the registry, so a frame costs little.
-    constexpr size_t CHECKS = 32;
+    // Nothing drawn and held, nothing to look for: an idle frame costs one load.
     const size_t count = Textures::Count();
-    if (count == 0) return;
-    for (size_t checked = 0; checked < CHECKS && budget > 0; ++checked) {
+    if (count == 0 || Textures::HeldBytes() == 0) return;
+    for (size_t checked = 0; checked < count && budget > 0; ++checked) {
         if (nextToCheck_ == 0 || nextToCheck_ > count) nextToCheck_ = 1;
         TextureId id = nextToCheck_++;
         bool current = id < entries_.size() && entries_[id].uploaded && entries_[id].version == Textures::Version(id);

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include "engine/BackgroundWork.h"
@@ -112,6 +115,75 @@ TEST(DrawnTextures, StoppedWorkLeavesTheRestToBeDrawnOnDemand) {
     }
     EXPECT_TRUE(Textures::IsDrawn(slow));
     EXPECT_EQ(Textures::GetImage(later)->Pixel(0, 0)[1], 255);
+}
+
+TEST(DrawnTextures, WorkAheadDoesNotRedrawWhatWasShownAndLetGoMeanwhile) {
+    Runtime runtime;
+    std::atomic<int> draws{0};
+    TextureId id = Textures::AddDrawn("shownFirst", 4, 2, Swatch(draws, 0, 0, 255));
+    auto tasks = Textures::PendingDrawings();
+    ASSERT_EQ(tasks.size(), 1u);
+    // The renderer needs it before a worker gets to it: drawn, uploaded, let go.
+    Textures::GetImage(id);
+    Textures::ReleaseImage(id);
+    for (auto& task : tasks) task();
+    EXPECT_EQ(draws, 1);
+    EXPECT_FALSE(Textures::IsDrawn(id)) << "drawn again with nothing to take it: its pixels stay for good";
+}
+
+TEST(DrawnTextures, HeldBytesCountPixelsDrawnAndNotLetGo) {
+    Runtime runtime;
+    std::atomic<int> draws{0};
+    const size_t before = Textures::HeldBytes();
+    TextureId a = Textures::AddDrawn("a", 8, 4, Swatch(draws, 1, 2, 3, 8, 4));
+    TextureId b = Textures::AddDrawn("b", 2, 2, Swatch(draws, 1, 2, 3, 2, 2));
+    Textures::Add("given", Image(16, 16));  // pixels given, not drawn: not held by a drawing
+    EXPECT_EQ(Textures::HeldBytes(), before);
+    Textures::GetImage(a);
+    Textures::GetImage(b);
+    Textures::GetImage(a);
+    EXPECT_EQ(Textures::HeldBytes(), before + 8 * 4 * 4 + 2 * 2 * 4);
+    Textures::ReleaseImage(a);
+    Textures::ReleaseImage(a);
+    EXPECT_EQ(Textures::HeldBytes(), before + 2 * 2 * 4);
+    Textures::Clear();  // a run's end lets go of what it drew
+    EXPECT_EQ(Textures::HeldBytes(), before);
+}
+
+// Workers drawing ahead take a task only while what is drawn and not let go
+// fits the room they are given, and a stop reaches a worker that waits.
+TEST(DrawnTextures, WorkAheadWaitsWhileTheDrawnPicturesFillItsRoom) {
+    Runtime runtime;
+    constexpr int PICTURES = 12;
+    constexpr size_t ONE = 16 * 16 * 4;
+    std::atomic<int> draws{0};
+    std::vector<TextureId> ids;
+    for (int i = 0; i < PICTURES; ++i)
+        ids.push_back(Textures::AddDrawn("q" + std::to_string(i), 16, 16, Swatch(draws, 9, 9, 9, 16, 16)));
+    auto held = [&] {
+        int n = 0;
+        for (TextureId id : ids) n += Textures::IsDrawn(id);
+        return n;
+    };
+    {
+        BackgroundWork work;
+        work.Start(Textures::PendingDrawings(), 3, [] { return Textures::HeldBytes() < 2 * ONE; });
+        auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); };
+        settle();
+        // Each of the three may have taken a task while the room was not full.
+        EXPECT_GE(held(), 2);
+        EXPECT_LE(held(), 4);
+        const int first = draws;
+        settle();
+        EXPECT_EQ(draws, first) << "workers drew while their room was full";
+        // The renderer uploads and lets go; the workers go on when woken.
+        for (TextureId id : ids) Textures::ReleaseImage(id);
+        work.Wake();
+        settle();
+        EXPECT_GT(draws, first);
+        EXPECT_LE(held(), 4);
+    }  // destroyed while its workers wait: they stop
+    EXPECT_LT(draws, PICTURES) << "the room was never full";
 }
 
 using DrawnTexturesOnScreen = RenderFixture;
