@@ -27,6 +27,7 @@
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiScrollView.h"
 #include "engine/ui/UiText.h"
+#include "publisher/RewardedVideoCard.h"
 #include "skins/Skin.h"
 #include "skins/SkinHowToUnlockPage.h"
 #include "skins/SkinUnlockedPage.h"
@@ -130,6 +131,9 @@ struct SteadyPage {
     std::function<void(HeadlessGame&)> reach;
     std::function<bool()> showing;
     std::function<void(long frame)> input;
+    // With input: the page whose list it scrolls.
+    std::function<engine::GameObject&()> scrolled = nullptr;
+    int settleFrames = 60;  // after reaching it, before the measure
 };
 
 void Frames(HeadlessGame& game, int n) {
@@ -176,26 +180,37 @@ void ScrollTheList(long frame) {
     else if (leg == 40) engine::Input::QueuePointer(engine::PointerAction::Up, {270, to});
 }
 
-// The list on show (normal or mirrored levels).
-float ChallengeListOffset() {
+// How far the list on show under `page` is scrolled (the challenges page
+// has one for the normal and one for the mirrored levels).
+float ScrollOffset(engine::GameObject& page) {
     std::vector<engine::UiScrollView*> lists;
-    ChallengesPage::i->gameObject().GetComponentsInChildren(lists);
+    page.GetComponentsInChildren(lists);
     for (auto* list : lists)
         if (list->gameObject().activeInHierarchy()) return list->offset();
     return 0;
 }
 
+engine::GameObject& ChallengesPageObject() { return ChallengesPage::i->gameObject(); }
+
 const SteadyPage STEADY_PAGES[] = {
     {"challenge list, idle", false, [](HeadlessGame& game) { MenuPage::i->OpenChallengesPage(); },
      [] { return ChallengesPage::i->IsVisible(); }, nullptr},
     {"challenge list, scrolled", false, [](HeadlessGame& game) { MenuPage::i->OpenChallengesPage(); },
-     [] { return ChallengesPage::i->IsVisible(); }, ScrollTheList},
+     [] { return ChallengesPage::i->IsVisible(); }, ScrollTheList, ChallengesPageObject},
     {"second-chance offer after a failure", false,
      [](HeadlessGame& game) {
          StartRun(game);
          for (int f = 0; f < 1200 && !ContinuePage::i->IsVisible(); ++f) game.session.Frame();
      },
      [] { return App::GetState() == App::State::GameOver && ContinuePage::i->IsVisible(); }, nullptr},
+    {"a rewarded video for a second chance", false,
+     [](HeadlessGame& game) {
+         StartRun(game);
+         for (int f = 0; f < 1200 && !ContinuePage::i->IsVisible(); ++f) game.session.Frame();
+         Frames(game, 70);  // past the grace that swallows presses meant for the run
+         Click(game, "ContinuePage/Continue");
+     },
+     [] { return RewardedVideoCard::current() && RewardedVideoCard::current()->IsPlaying(); }, nullptr, nullptr, 20},
     {"a level's description", false,
      [](HeadlessGame& game) {
          MenuPage::i->OpenChallengesPage();
@@ -241,7 +256,7 @@ void BM_SteadyPageFrame(benchmark::State& state) {
     state.SetLabel(page.name + (state.range(1) ? ", drawn" : ""));
     HeadlessGame game(page.debug, state.range(1) != 0);
     page.reach(game);
-    Frames(game, 60);
+    Frames(game, page.settleFrames);
     if (!page.showing()) throw std::runtime_error(page.name + ": the page is not up");
     // A first pass of the input fills what it needs once.
     long frame = 0;
@@ -249,7 +264,7 @@ void BM_SteadyPageFrame(benchmark::State& state) {
         page.input(frame);
         game.session.Frame();
     }
-    const float scrolledFrom = page.input ? ChallengeListOffset() : 0;
+    const float scrolledFrom = page.scrolled ? ScrollOffset(page.scrolled()) : 0;
     float scrolledMost = 0;
     // PAGES_BENCH_TRAP=1: a breakpoint on AllocationInMeasuredFrame shows each allocation's caller.
     const bool trap = std::getenv("PAGES_BENCH_TRAP") != nullptr;
@@ -262,11 +277,11 @@ void BM_SteadyPageFrame(benchmark::State& state) {
         game.session.Frame();
         bench::SetAllocationTrap(false);
         allocations += bench::Allocations() - before;
-        if (page.input) scrolledMost = std::max(scrolledMost, std::abs(ChallengeListOffset() - scrolledFrom));
+        if (page.scrolled) scrolledMost = std::max(scrolledMost, std::abs(ScrollOffset(page.scrolled()) - scrolledFrom));
     }
     Report(state, allocations);
     if (!page.showing()) throw std::runtime_error(page.name + ": the page went away");
-    if (page.input && scrolledMost < 100) throw std::runtime_error(page.name + ": the list did not scroll");
+    if (page.scrolled && scrolledMost < 100) throw std::runtime_error(page.name + ": the list did not scroll");
 }
 BENCHMARK(BM_SteadyPageFrame)
     ->ArgNames({"page", "drawn"})
