@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/Runtime.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 
@@ -49,15 +50,33 @@ UiLayout UiRect::Layout() const {
 }
 
 UiLayout UiRect::LayoutIn(const UiLayout& parent) const {
-    return LayoutWith(parent, transform().localEulerAngles, transform().localScale);
+    return LayoutWith(parent, anchoredPosition, transform().localEulerAngles, transform().localScale);
 }
 
-UiLayout UiRect::DrawnLayoutIn(const UiLayout& parent) const {
+UiLayout UiRect::DrawnLayoutIn(const UiLayout& parent, bool shown) const {
     Transform::Pose drawn = transform().DrawnLocalPose();
-    return LayoutWith(parent, drawn.eulerAngles, drawn.scale);
+    return LayoutWith(parent, DrawnAnchoredPosition(parent.rect, shown), drawn.eulerAngles, drawn.scale);
 }
 
-UiLayout UiRect::LayoutWith(const UiLayout& parent, Vec3 eulerAngles, Vec3 scale) const {
+Vec2 UiRect::DrawnAnchoredPosition(const Rect& parent, bool shown) const {
+    if (!Runtime::Exists() || !Runtime::Current().drawsBetweenSteps) return anchoredPosition;
+    const Clock& clock = Runtime::Current().clock;
+    const uint64_t step = clock.frameCount;
+    if (visitedStep_ != step) {  // the first frame drawn of this step
+        visitedStep_ = step;
+        pastKnown_ = seenStep_ != 0 && seenStep_ + 1 == step;
+        pastPosition_ = seenPosition_;
+    }
+    if (!shown) return anchoredPosition;
+    seenStep_ = step;
+    seenPosition_ = anchoredPosition;
+    if (!pastKnown_ || clock.drawnFrame != step || clock.drawnAlpha >= 1) return anchoredPosition;
+    const Vec2 move = anchoredPosition - pastPosition_;
+    if (std::fabs(move.x) > parent.w / 2 || std::fabs(move.y) > parent.h / 2) return anchoredPosition;
+    return anchoredPosition - move * (1 - clock.drawnAlpha);
+}
+
+UiLayout UiRect::LayoutWith(const UiLayout& parent, Vec2 position, Vec3 eulerAngles, Vec3 scale) const {
     const Rect& p = parent.rect;
     Vec2 size{p.w * (anchorMax.x - anchorMin.x) + sizeDelta.x, p.h * (anchorMax.y - anchorMin.y) + sizeDelta.y};
     Vec2 anchorPoint{p.x + p.w * Lerp(anchorMin.x, anchorMax.x, pivot.x),
@@ -65,7 +84,7 @@ UiLayout UiRect::LayoutWith(const UiLayout& parent, Vec3 eulerAngles, Vec3 scale
     // A half turn about x or y mirrors, as it does for scene objects.
     float mirrorX = std::cos(eulerAngles.y * DEG2RAD);
     float mirrorY = std::cos(eulerAngles.x * DEG2RAD);
-    Affine2 local = Affine2::TRS(anchorPoint + anchoredPosition, eulerAngles.z, {scale.x * mirrorX, scale.y * mirrorY});
+    Affine2 local = Affine2::TRS(anchorPoint + position, eulerAngles.z, {scale.x * mirrorX, scale.y * mirrorY});
     return {parent.toCanvas * local, Rect{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y}};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -48,10 +49,14 @@ public:
     UiLayout Layout() const;
     // This rectangle placed inside a parent whose layout is known.
     UiLayout LayoutIn(const UiLayout& parent) const;
-    // The same as drawn: turned and scaled as far as the frame lies between
-    // the last two steps (a pop-in grows smoothly at any display rate). For
-    // the picture only; pointers hit the layout as it is.
-    UiLayout DrawnLayoutIn(const UiLayout& parent) const;
+    // The same as drawn: placed, turned and scaled as far as the frame lies
+    // between the last two steps (a pop-in grows, a page slides in smoothly
+    // at any display rate). For the picture only; pointers hit the layout as
+    // it is. `shown`: this frame shows the widget. Its anchored position as
+    // the step before ended is the one the frames of that step showed, so a
+    // widget hidden then, and a move of more than half its parent in a step,
+    // is a placement, drawn where it is.
+    UiLayout DrawnLayoutIn(const UiLayout& parent, bool shown = true) const;
     Canvas* canvas() const;                       // nearest canvas at or above, if any
 
     // Corners in window pixels: bottom-left, top-left, top-right, bottom-right.
@@ -65,7 +70,13 @@ public:
     static UiLayout ParentLayoutOf(const GameObject& object);
 
 private:
-    UiLayout LayoutWith(const UiLayout& parent, Vec3 eulerAngles, Vec3 scale) const;
+    UiLayout LayoutWith(const UiLayout& parent, Vec2 position, Vec3 eulerAngles, Vec3 scale) const;
+    Vec2 DrawnAnchoredPosition(const Rect& parent, bool shown) const;
+
+    // What the drawn frames saw, for drawing only (the game never reads it).
+    mutable Vec2 seenPosition_, pastPosition_;
+    mutable uint64_t seenStep_ = 0, visitedStep_ = 0;
+    mutable bool pastKnown_ = false;
 };
 
 }  // namespace engine

@@ -22,18 +22,15 @@ Rect CanvasBounds(const UiLayout& layout) {
 void Visit(const GameObject& object, const UiLayout& parentLayout, UiGroupState group, Rect clip, bool isRoot,
            bool asDrawn, std::vector<UiTreeItem>& out) {
     UiLayout layout = parentLayout;
-    bool placed = isRoot, clips = false;
+    const UiRect* rect = nullptr;
+    bool clips = false;
     for (auto& c : object.components()) {
         const Component* component = c.get();
-        if (!placed) {
-            if (auto* rect = dynamic_cast<const UiRect*>(component)) {
-                layout = asDrawn ? rect->DrawnLayoutIn(parentLayout) : rect->LayoutIn(parentLayout);
-                placed = true;
-            }
-        }
+        if (!rect && !isRoot) rect = dynamic_cast<const UiRect*>(component);
         if (auto* g = dynamic_cast<const UiGroup*>(component); g && g->enabled()) group = group.Inside(*g);
         if (auto* k = dynamic_cast<const UiClip*>(component); k && k->enabled()) clips = true;
     }
+    if (rect) layout = asDrawn ? rect->DrawnLayoutIn(parentLayout, group.alpha > 0) : rect->LayoutIn(parentLayout);
     if (clips) clip = Rect::Intersection(clip, CanvasBounds(layout));
     for (auto& c : object.components()) {
         auto* graphic = dynamic_cast<UiGraphic*>(c.get());

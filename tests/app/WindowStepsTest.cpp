@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "app/Session.h"
 #include "core/App.h"
@@ -162,6 +164,22 @@ TEST(WindowSteps, A144HzDisplayDrawsTheFlameAndTheParticlesAtItsOwnRate) {
         shaken.insert(camera->drawnRect().x);
     }
     EXPECT_EQ(shaken.size(), 60u) << "the shake moved at the step rate";
+    // Two frames drawn between the same two steps, on fire, as a player sees them.
+    const fs::path pictures = fs::path(SKYLOOP_SOURCE_DIR) / "test-output" / "window-steps";
+    fs::create_directories(pictures);
+    std::vector<std::string> shots;
+    for (int k = 0; k < 10 && shots.size() < 2; ++k) {
+        const uint64_t steps = session.runtime().clock.frameCount;
+        ASSERT_TRUE(session.Frame());
+        if (session.runtime().clock.frameCount != steps) shots.clear();
+        std::string path = (pictures / ("on-fire-between-steps-" + std::to_string(shots.size() + 1) + ".png")).string();
+        ASSERT_TRUE(session.SaveScreenshot(path));
+        shots.push_back(path);
+    }
+    ASSERT_EQ(shots.size(), 2u) << "no two frames fell between the same two steps";
+    std::ifstream first(shots[0], std::ios::binary), second(shots[1], std::ios::binary);
+    EXPECT_NE(std::string(std::istreambuf_iterator<char>(first), {}), std::string(std::istreambuf_iterator<char>(second), {}))
+        << "two frames between the same two steps drew the same picture";
 
     std::set<float> times;
     float lastTime = -1;

@@ -115,4 +115,51 @@ TEST_F(UiRenderTest, APopInIsDrawnAtItsSizeBetweenTwoSteps) {
     }
 }
 
+// A page sliding in moves step by step; a frame between two steps draws it
+// on its way, unless the step placed it (it was hidden, or went too far).
+TEST_F(UiRenderTest, APageSlidingInIsDrawnOnItsWayBetweenTwoSteps) {
+    struct Case {
+        const char* name;
+        bool hiddenBefore;  // hidden through the step before this one
+        float from, to;     // anchored x at the two steps, canvas units
+        float drawnAtHalf;
+    };
+    const Case cases[] = {
+        {"sliding", false, -300, -200, -250},
+        {"placed far off", false, 0, -800, -800},
+        {"shown in this step", true, -300, -200, -200},
+    };
+    runtime.drawsBetweenSteps = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* page = uitest::MakePanel(&canvas->gameObject(), "Page", {c.from, 0}, {540, 540});
+        auto& group = page->AddComponent<UiGroup>();
+        group.alpha = c.hiddenBefore ? 0 : 1;
+        auto& rect = *page->GetComponent<UiRect>();
+        runtime.Tick(1.0f / 60, 0.5f);
+        struct Slide : Component {
+            float to = 0;
+            void OnUpdate() override {
+                gameObject().GetComponent<UiRect>()->anchoredPosition.x = to;
+                gameObject().GetComponent<UiGroup>()->alpha = 1;
+            }
+        };
+        page->AddComponent<Slide>().to = c.to;
+        runtime.Tick(1.0f / 60, 0.5f);  // the window's frame: a step drawn half way to it
+        ASSERT_EQ(renderer->queue().overlay().size(), 1u);
+        // The canvas is 1080 units over 100 pixels; its centre at pixel 50.
+        const float perPixel = 1080.0f / WIDTH;
+        auto drawnCentre = [&] {
+            const Quad& q = renderer->queue().overlay()[0];
+            return ((q.corners[0].x + q.corners[1].x) / 2 - WIDTH / 2.0f) * perPixel;
+        };
+        EXPECT_NEAR(drawnCentre(), c.drawnAtHalf, 1);
+        EXPECT_NEAR((rect.ScreenCenter().x - WIDTH / 2.0f) * perPixel, c.to, 1) << "pointers see it where it is";
+        runtime.Draw(1);
+        EXPECT_NEAR(drawnCentre(), c.to, 1);
+        GameObject::Destroy(page);
+        runtime.Step(1.0f / 60);
+    }
+}
+
 }  // namespace
