@@ -266,6 +266,9 @@ bool Session::Frame() {
         const double now = clock_->Now();
         const double since = now - lastTime_;
         engine::FixedSteps::Plan plan = steps_.Advance(since);
+        // The menu, built at the end of the launch step, shows its first step
+        // in the very next frame rather than a frame drawn before it started.
+        if (plan.steps == 0 && (launching || !menuStepped_)) plan = steps_.StepAtOnce();
         lastTime_ = now;
         for (int k = 0; k < plan.steps && !Over(); ++k) {
             // The frame's last step is drawn, and so is the run's: its end is on screen.
@@ -274,6 +277,7 @@ bool Session::Frame() {
         }
         if (plan.steps == 0) runtime_->Draw(plan.alpha);
         if (ahead_) ahead_->Wake();  // the frame's uploads made room for more drawing ahead
+        if (!launching) menuStepped_ = true;
         if (!options_.frameTimes.empty())
             frameTimes_.push_back({float(1000 * (clock_->Now() - now)), float(1000 * since)});
         if (framesRun_ > 0 && !ahead_ && !launching && !Over()) {  // a run that is over needs nothing ahead

@@ -110,4 +110,5 @@ private:
     bool finished_ = false;
     bool shotTaken_ = false;
     bool challengeStarted_ = false;
+    bool menuStepped_ = false;  // a frame has stepped the scene the launch one built
 };

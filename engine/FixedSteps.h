@@ -38,6 +38,12 @@ public:
     // The next frame steps once at once: the first frame of a window shows
     // the game's first step.
     void Reset() { carried_ = step_; }
+    // One step now, before its time has passed, for a frame that must show
+    // a step (the first of a scene just built); the clock counts on from it.
+    Plan StepAtOnce() {
+        carried_ = 0;
+        return {1, 1};
+    }
 
 private:
     double step_;

@@ -160,6 +160,8 @@ TEST(StartupWork, NothingWaitsWorksAheadOrLooksForControllersBeforeTheMenusFirst
     EXPECT_EQ(engine::Textures::Drawings(), drawings) << "pictures were drawn ahead before the menu was up";
     EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "looked for game controllers before the menu was up";
     ASSERT_TRUE(session.Frame());  // the menu's first frame
+    // It shows the menu's first step at once, though no time has passed on this clock.
+    EXPECT_EQ(session.runtime().clock.frameCount, 2u) << "the menu's first frame was drawn before its first step";
     EXPECT_GT(engine::Textures::Drawings(), drawings) << "the menu drew its own pictures";
     EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "game controllers are looked for once the menu is up";
     ASSERT_EQ(clock.waits.size(), 1u);

@@ -54,4 +54,19 @@ TEST(FixedSteps, AStallIsNotCaughtUp) {
     EXPECT_EQ(steps.Advance(STEP).steps, 1);
 }
 
+// A step taken before its time (the menu's first, right after it is built)
+// leaves no debt and no credit: the clock counts on from it.
+TEST(FixedSteps, AStepTakenAtOnceRestartsTheCount) {
+    FixedSteps steps(STEP);
+    steps.Advance(0);
+    ASSERT_EQ(steps.Advance(STEP * 0.4).steps, 0);
+    FixedSteps::Plan now = steps.StepAtOnce();
+    EXPECT_EQ(now.steps, 1);
+    EXPECT_EQ(now.alpha, 1.0f);
+    FixedSteps::Plan half = steps.Advance(STEP * 0.5);
+    EXPECT_EQ(half.steps, 0) << "the time before the early step was stepped twice";
+    EXPECT_NEAR(half.alpha, 0.5f, 1e-4);
+    EXPECT_EQ(steps.Advance(STEP * 0.5).steps, 1);
+}
+
 }  // namespace
