@@ -23,14 +23,17 @@ CHECKS = [
 ]
 env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
 failed = False
-for program, pattern, counter in CHECKS:
-    out = subprocess.run([os.path.join(BENCH, program), "--benchmark_format=json", "--benchmark_filter=" + pattern,
-                          "--benchmark_min_time=0.01"], env=env, capture_output=True, text=True)
-    if out.returncode != 0:
-        print("%s failed: %s" % (program, out.stderr[-500:]))
+# The programs run side by side: only their counts are read, not their times.
+running = [subprocess.Popen([os.path.join(BENCH, program), "--benchmark_format=json", "--benchmark_filter=" + pattern,
+                             "--benchmark_min_time=0.01"], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                            text=True) for program, pattern, _ in CHECKS]
+for (program, pattern, counter), process in zip(CHECKS, running):
+    stdout, stderr = process.communicate()
+    if process.returncode != 0:
+        print("%s failed: %s" % (program, stderr[-500:]))
         failed = True
         continue
-    results = json.loads(out.stdout)["benchmarks"]
+    results = json.loads(stdout)["benchmarks"]
     if not results:
         print("%s ran no benchmark matching %s" % (program, pattern))
         failed = True
