@@ -10,6 +10,8 @@
 #include <map>
 
 namespace {
+
+constexpr long MAX_REFRESH_RATE = 1000;  // frames a second; more is a typo
 bool ParseLong(const std::string& text, long min, long& out) {
     if (text.empty()) return false;
     errno = 0;
@@ -56,6 +58,9 @@ usage: skyloop [options]
   --at-frame N         the frame of the screenshot (from 1; not past --frames)
   --frame-times FILE   in a window: at the end, write each drawn frame's time (ms of
                        work, then ms since the frame before), one frame a line
+  --refresh-rate HZ    in a window: draw HZ frames a second instead of the display's rate
+                       where the swap does not wait for the display (a display that
+                       misreports its rate; a look at 120 or 144 Hz on a virtual display)
   --resources DIR      read every resource (texts, levels, pictures, sounds) from DIR
                        (also SKYLOOP_RESOURCES; default: the installed or source copy)
   --no-video           no rewarded videos are available
@@ -118,6 +123,15 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, CommandLineError&
         else if (flag == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
         else if (flag == "--at-frame") { if (!number(1, n)) return std::nullopt; o.atFrame = n; }
         else if (flag == "--frame-times") { if (!value(o.frameTimes)) return std::nullopt; }
+        else if (flag == "--refresh-rate") {
+            if (!number(1, n)) return std::nullopt;
+            if (n > MAX_REFRESH_RATE) {
+                error.message = "--refresh-rate: " + std::to_string(n) + " is more than " +
+                                std::to_string(MAX_REFRESH_RATE) + " frames a second";
+                return std::nullopt;
+            }
+            o.refreshRate = int(n);
+        }
         else if (flag == "--resources") { if (!value(o.resources)) return std::nullopt; }
         else if (flag == "--no-video") o.noVideo = true;
         else if (flag == "--cohort") { if (!value(o.cohort)) return std::nullopt; }
@@ -209,6 +223,10 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, CommandLineError&
     }
     if (!o.frameTimes.empty() && o.headless) {
         error.message = "--frame-times times the frames a window draws: leave out --headless";
+        return std::nullopt;
+    }
+    if (o.refreshRate && o.headless) {
+        error.message = "--refresh-rate paces the frames a window draws: leave out --headless";
         return std::nullopt;
     }
     if (o.validateChallenges && !o.headless) {

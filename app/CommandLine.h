@@ -22,6 +22,7 @@ struct Options {
     std::string screenshot;
     long atFrame = -1;
     std::string frameTimes;  // a window's drawn frames, timed, written here at the end
+    int refreshRate = 0;     // a window draws this many frames a second; 0: the display's rate
     int width = 540;
     int height = 960;
     bool noVideo = false;

@@ -345,7 +345,10 @@ void Session::CapFrameRate() {
     // nothing more is waited. A little slack keeps a synced swap from being
     // pushed past the next refresh.
     constexpr double SLACK = 0.0015;  // seconds
-    double rate = clock_->displayRate() > 0 ? clock_->displayRate() : window_ ? window_->refreshRate() : 60;
+    double rate = options_.refreshRate > 0     ? options_.refreshRate
+                  : clock_->displayRate() > 0 ? clock_->displayRate()
+                  : window_                   ? window_->refreshRate()
+                                              : 60;
     const double period = 1.0 / rate;
     double now = clock_->Now();
     if (nextFrameAt_ == 0 || now - nextFrameAt_ > period) nextFrameAt_ = now;  // first, or fell behind: no catching up

@@ -90,20 +90,28 @@ TEST(WindowSteps, AWindowedAutopilotRunGivesTheHeadlessEventsAtAnyDisplayRate) {
                                                   " --headless --autopilot --events --size 180x320 --seed 3 --frames 900"
                                                   " --data-dir " + headlessData.string() + " 2>/dev/null"));
     ASSERT_NE(headless.find("\"event\":\"PassHoop\""), std::string::npos) << "the bot passed no hoop:\n" << headless;
-    for (double rate : {50.0, 144.0}) {
-        SCOPED_TRACE(std::to_string(rate) + " Hz");
-        fs::path data = FreshFolder(std::to_string(int(rate)));
-        DisplayClock display(rate);
+    struct Case {
+        double display;
+        int asked;    // --refresh-rate, 0: none
+        double rate;  // frames drawn a second
+    };
+    for (Case c : {Case{50, 0, 50}, Case{144, 0, 144}, Case{60, 144, 144}}) {
+        const double rate = c.rate;
+        SCOPED_TRACE(std::to_string(c.display) + " Hz display, --refresh-rate " + std::to_string(c.asked));
+        fs::path data = FreshFolder(std::to_string(int(c.display)) + "-" + std::to_string(c.asked));
+        DisplayClock display(c.display);
         long drawn = 0;
+        Options o = WindowedAutopilot(seed, frames, data.string());
+        o.refreshRate = c.asked;
         std::string windowed = EventLines(Printed([&] {
-            Session session(WindowedAutopilot(seed, frames, data.string()), &display);
+            Session session(o, &display);
             ASSERT_EQ(session.Start(), 0);
             while (session.Frame()) ++drawn;
             EXPECT_EQ(session.runtime().clock.frameCount, uint64_t(frames));
             EXPECT_EQ(session.Finish(), 0);
         }));
         EXPECT_EQ(windowed, headless);
-        // 900 steps are 15 s of play, drawn at the display's rate.
+        // 900 steps are 15 s of play, drawn at the rate asked for, else at the display's.
         EXPECT_NEAR(double(drawn), 15 * rate, rate * 0.05);
         fs::remove_all(data);
     }
