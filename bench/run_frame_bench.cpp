@@ -11,6 +11,7 @@
 // Set RUN_FRAME_BENCH_TRAP=1 to call AllocationInMeasuredFrame() at every
 // allocation of the measured frames: a debugger's breakpoint there shows
 // where each one comes from.
+#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <optional>
@@ -104,7 +105,23 @@ BENCHMARK(BM_AutopilotRunFrame)
 // --autopilot` plays it with a data folder, on a display of the given rate:
 // a frame is one drawn frame with the fixed steps its time holds, none at
 // all for some at 144 Hz, where the picture is drawn between two steps.
-// Argument: the display's rate in Hz.
+// A finger put on the window and lifted a few frames later, a new finger
+// each time, as a touch screen reports them: the window's own input path.
+void TouchNow(long frame) {
+    const long phase = frame % 100;
+    if (phase != 0 && phase != 4) return;
+    SDL_Event e{};
+    e.type = phase == 0 ? SDL_FINGERDOWN : SDL_FINGERUP;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = 100 + (frame / 100) % 7;
+    e.tfinger.x = 0.5f;
+    e.tfinger.y = 0.7f;
+    e.tfinger.pressure = 1;
+    SDL_PushEvent(&e);
+}
+
+// Arguments: the display's rate in Hz, whether a finger taps now and then
+// (besides the bot's own taps).
 void BM_WindowedRunFrame(benchmark::State& state) {
     bench::TempFolder data;
     engine::InstantDisplayClock display(double(state.range(0)));
@@ -126,9 +143,21 @@ void BM_WindowedRunFrame(benchmark::State& state) {
     }
     if (!sawGameOver) throw std::runtime_error("the first run did not end");
     bench::RunFrames frames("RUN_FRAME_BENCH_TRAP");
-    for (auto _ : state) frames.Measure([&] { session.Frame(); });
+    const bool touch = state.range(1) != 0;
+    long frame = 0;
+    for (auto _ : state)
+        frames.Measure([&] {
+            if (touch) TouchNow(frame++);
+            session.Frame();
+        });
     frames.Report(state);
 }
-BENCHMARK(BM_WindowedRunFrame)->ArgName("hz")->Arg(60)->Arg(144)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowedRunFrame)
+    ->ArgNames({"hz", "touch"})
+    ->Args({60, 0})
+    ->Args({144, 0})
+    ->Args({60, 1})
+    ->Iterations(2000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

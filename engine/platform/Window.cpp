@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -62,7 +61,13 @@ struct Window::Impl {
     bool offscreen = false;
     bool quit = false;
     bool typing = false;  // system text input is on for a focused text field
-    std::map<SDL_FingerID, int> fingers;
+    // The fingers down, each with the pointer id it keeps until lifted (the
+    // lowest one free). Room for ten is kept: a touch allocates nothing.
+    std::vector<std::pair<SDL_FingerID, int>> fingers = [] {
+        std::vector<std::pair<SDL_FingerID, int>> room;
+        room.reserve(10);
+        return room;
+    }();
     std::vector<SDL_GameController*> controllers;
     bool controllersAsked = false, controllersStarted = false;
 #ifdef __EMSCRIPTEN__
@@ -108,12 +113,15 @@ struct Window::Impl {
         Screen::SetSize(int(d.x), int(d.y));
     }
     // Fingers get the smallest free id from 1 while they touch.
+    std::vector<std::pair<SDL_FingerID, int>>::iterator FindFinger(SDL_FingerID finger) {
+        return std::find_if(fingers.begin(), fingers.end(), [&](auto& f) { return f.first == finger; });
+    }
     int FingerId(SDL_FingerID finger) {
-        auto it = fingers.find(finger);
+        auto it = FindFinger(finger);
         if (it != fingers.end()) return it->second;
         int id = 1;
         while (std::any_of(fingers.begin(), fingers.end(), [&](auto& f) { return f.second == id; })) ++id;
-        fingers[finger] = id;
+        fingers.emplace_back(finger, id);
         return id;
     }
     void Handle(const SDL_Event& e, Window& owner);
@@ -285,7 +293,7 @@ void Window::Impl::Handle(const SDL_Event& e, Window& owner) {
             break;
         }
         case SDL_FINGERMOTION: {
-            auto it = fingers.find(e.tfinger.fingerId);
+            auto it = FindFinger(e.tfinger.fingerId);
             if (it == fingers.end()) break;  // a finger whose touch began elsewhere
             Vec2 d = Drawable();
             Input::QueuePointer(PointerAction::Move, {e.tfinger.x * d.x, e.tfinger.y * d.y}, it->second);
@@ -297,7 +305,7 @@ void Window::Impl::Handle(const SDL_Event& e, Window& owner) {
             int id = FingerId(e.tfinger.fingerId);
             Input::QueuePointer(e.type == SDL_FINGERDOWN ? PointerAction::Down : PointerAction::Up,
                                 {e.tfinger.x * d.x, e.tfinger.y * d.y}, id);
-            if (e.type == SDL_FINGERUP) fingers.erase(e.tfinger.fingerId);
+            if (e.type == SDL_FINGERUP) fingers.erase(FindFinger(e.tfinger.fingerId));
             break;
         }
         case SDL_TEXTINPUT:
