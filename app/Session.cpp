@@ -280,9 +280,14 @@ bool Session::Frame() {
         if (!launching) menuStepped_ = true;
         if (!options_.frameTimes.empty())
             frameTimes_.push_back({float(1000 * (clock_->Now() - now)), float(1000 * since)});
-        if (framesRun_ > 0 && !ahead_ && !launching && !Over()) {  // a run that is over needs nothing ahead
-            StartWorkAhead();
-            if (window_) window_->StartControllers();
+        if (framesRun_ > 0 && !launching && !Over()) {  // a run that is over needs nothing ahead
+            ++menuFrames_;
+            if (menuFrames_ == 1 && window_) window_->StartControllers();
+            // The work ahead waits one frame more, so a start that ends on the
+            // menu's first frame (a check, a benchmark) never begins work it
+            // would drop, and its peak memory does not hang on which frame
+            // the clock happened to end.
+            if (menuFrames_ == 2) StartWorkAhead();
         }
 #ifndef __EMSCRIPTEN__  // a browser paces the page's frames itself
         if (!Over() && !launching) CapFrameRate();  // nor after the last frame

@@ -98,6 +98,7 @@ private:
     long frames_ = -1;
     long shotFrame_ = -1;
     long framesRun_ = 0;
+    long menuFrames_ = 0;  // drawn once the launch scene is gone
     engine::FrameClock* clock_;
     engine::FixedSteps steps_;
     double lastTime_ = 0;

@@ -69,6 +69,7 @@ struct Entry {
     uint64_t version;
     int width = 0, height = 0;
     std::shared_ptr<Drawing> drawing;  // null for a picture given as pixels
+    std::shared_ptr<const Image> shared;  // pixels its owner changes in place (AddShared)
 };
 struct Registry {
     std::vector<Entry> entries;  // handle - 1
@@ -103,7 +104,7 @@ const Entry* Lookup(TextureId id) {
 
 namespace {
 TextureId Put(const std::string& name, Image image, std::shared_ptr<Drawing> drawing, int width, int height,
-              TextureFilter filter) {
+              TextureFilter filter, std::shared_ptr<const Image> shared = nullptr) {
     auto& r = R();
     auto it = r.byName.find(name);
     TextureId id;
@@ -118,6 +119,7 @@ TextureId Put(const std::string& name, Image image, std::shared_ptr<Drawing> dra
     e.name = name;
     e.image = std::move(image);
     e.drawing = std::move(drawing);
+    e.shared = std::move(shared);
     e.width = width;
     e.height = height;
     e.filter = filter;
@@ -129,6 +131,22 @@ TextureId Put(const std::string& name, Image image, std::shared_ptr<Drawing> dra
 TextureId Textures::Add(const std::string& name, Image image, TextureFilter filter) {
     int width = image.width, height = image.height;
     return Put(name, std::move(image), nullptr, width, height, filter);
+}
+
+TextureId Textures::AddShared(const std::string& name, std::shared_ptr<const Image> pixels, TextureFilter filter) {
+    const int width = pixels->width, height = pixels->height;
+    return Put(name, Image(), nullptr, width, height, filter, std::move(pixels));
+}
+
+void Textures::Changed(TextureId id) {
+    auto& r = R();
+    if (id == WHITE_TEXTURE || id > r.entries.size()) throw std::out_of_range("no texture with this handle");
+    Entry& e = r.entries[id - 1];
+    if (e.shared) {
+        e.width = e.shared->width;
+        e.height = e.shared->height;
+    }
+    e.version = r.nextVersion++;
 }
 
 TextureId Textures::AddDrawn(const std::string& name, int width, int height, std::function<Image()> draw,
@@ -146,6 +164,7 @@ void Textures::Update(TextureId id, Image image) {
     e.height = image.height;
     e.image = std::move(image);
     e.drawing = nullptr;
+    e.shared = nullptr;
     e.version = r.nextVersion++;
 }
 
@@ -164,7 +183,8 @@ std::vector<std::function<void()>> Textures::PendingDrawings() {
 bool Textures::IsDrawn(TextureId id) {
     const Entry* e = Lookup(id);
     if (!e) return false;
-    return e->drawing ? e->drawing->IsDrawn() : !e->image.empty();
+    if (e->drawing) return e->drawing->IsDrawn();
+    return !(e->shared ? *e->shared : e->image).empty();
 }
 
 TextureId Textures::Find(const std::string& name) {
@@ -182,7 +202,8 @@ TextureId Textures::Get(const std::string& name) {
 const Image* Textures::GetImage(TextureId id) {
     const Entry* e = Lookup(id);
     if (!e) return nullptr;
-    return e->drawing ? &e->drawing->Get() : &e->image;
+    if (e->drawing) return &e->drawing->Get();
+    return e->shared ? e->shared.get() : &e->image;
 }
 
 const std::string& Textures::Name(TextureId id) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,12 @@ public:
     // Registers (or replaces) the picture under `name` and returns its handle.
     // Replacing keeps the handle and bumps the version.
     static TextureId Add(const std::string& name, Image image, TextureFilter filter = TextureFilter::Linear);
+    // Registers (or replaces) a picture whose pixels its owner shares, changes
+    // in place and then calls Changed: the registry keeps no copy of its own.
+    static TextureId AddShared(const std::string& name, std::shared_ptr<const Image> pixels,
+                               TextureFilter filter = TextureFilter::Linear);
+    // A shared picture's pixels changed: the renderer uploads them again.
+    static void Changed(TextureId id);
     // Registers a picture of this size that `draw` makes when first needed.
     // `draw` may run on any thread and must give the size promised.
     static TextureId AddDrawn(const std::string& name, int width, int height, std::function<Image()> draw,

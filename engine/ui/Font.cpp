@@ -106,7 +106,7 @@ struct Font::Impl {
     std::unordered_map<char32_t, GlyphEntry> glyphs;
     size_t rasterised = 0;
     struct Page {
-        Image image;
+        std::shared_ptr<Image> image;  // shared with the texture registry, which keeps no copy
         TextureId texture;
         bool changed;
     };
@@ -263,13 +263,13 @@ const AtlasGlyph& Font::Glyph(char32_t c) {
         impl_->rowHeight = 0;
     }
     if (pages.empty() || impl_->penY + cellH > PAGE_SIZE) {
-        pages.push_back({Image(PAGE_SIZE, PAGE_SIZE, 1), WHITE_TEXTURE, true});
+        pages.push_back({std::make_shared<Image>(PAGE_SIZE, PAGE_SIZE, 1), WHITE_TEXTURE, true});
         impl_->penX = impl_->penY = impl_->rowHeight = 0;
     }
     Impl::Page& page = pages.back();
     int ox = impl_->penX + PADDING, oy = impl_->penY + PADDING;
     // The page holds coverage only, so the glyph is drawn straight into it.
-    stbtt_MakeGlyphBitmap(&info, page.image.Pixel(ox, oy), w, h, PAGE_SIZE, scale, scale, e.index);
+    stbtt_MakeGlyphBitmap(&info, page.image->Pixel(ox, oy), w, h, PAGE_SIZE, scale, scale, e.index);
     e.atlas.page = int(pages.size() - 1);
     e.atlas.pixels = {ox, oy, w, h};
     impl_->penX += cellW;
@@ -285,14 +285,14 @@ Rect Font::Uv(const AtlasGlyph& g) {
 }
 
 size_t Font::pageCount() const { return impl_->pages.size(); }
-const Image& Font::page(int page) const { return impl_->pages.at(size_t(page)).image; }
+const Image& Font::page(int page) const { return *impl_->pages.at(size_t(page)).image; }
 
 TextureId Font::texture(int index) {
     auto& pages = impl_->pages;
     if (index < 0 || size_t(index) >= pages.size()) return WHITE_TEXTURE;
     Impl::Page& page = pages[size_t(index)];
     if (page.texture == WHITE_TEXTURE) {
-        page.texture = Textures::Add("UiFont/" + fileName_ + "/" + std::to_string(index), page.image);
+        page.texture = Textures::AddShared("UiFont/" + fileName_ + "/" + std::to_string(index), page.image);
         page.changed = false;
     }
     return page.texture;
@@ -303,7 +303,7 @@ void Font::Upload() {
         Impl::Page& page = impl_->pages[i];
         if (!page.changed) continue;
         if (page.texture == WHITE_TEXTURE) texture(int(i));
-        else Textures::Update(page.texture, page.image);
+        else Textures::Changed(page.texture);
         page.changed = false;
     }
 }

@@ -162,7 +162,11 @@ TEST(StartupWork, NothingWaitsWorksAheadOrLooksForControllersBeforeTheMenusFirst
     ASSERT_TRUE(session.Frame());  // the menu's first frame
     // It shows the menu's first step at once, though no time has passed on this clock.
     EXPECT_EQ(session.runtime().clock.frameCount, 2u) << "the menu's first frame was drawn before its first step";
-    EXPECT_GT(engine::Textures::Drawings(), drawings) << "the menu drew its own pictures";
+    const uint64_t menuDrawn = engine::Textures::Drawings();
+    EXPECT_GT(menuDrawn, drawings) << "the menu drew its own pictures";
+    // A start that ends on this frame would pay for work ahead it drops: it begins a frame later.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(engine::Textures::Drawings(), menuDrawn) << "pictures were drawn ahead on the menu's first frame";
     EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "game controllers are looked for once the menu is up";
     ASSERT_EQ(clock.waits.size(), 1u);
     EXPECT_NEAR(clock.waits[0], 1.0 / 60, 0.002);

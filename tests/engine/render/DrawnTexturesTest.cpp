@@ -131,6 +131,26 @@ TEST(DrawnTextures, WorkAheadDoesNotRedrawWhatWasShownAndLetGoMeanwhile) {
     EXPECT_FALSE(Textures::IsDrawn(id)) << "drawn again with nothing to take it: its pixels stay for good";
 }
 
+TEST(DrawnTextures, ASharedPictureIsItsOwnersPixelsAndChangesWithThem) {
+    Runtime runtime;
+    auto pixels = std::make_shared<Image>(8, 8, 1);
+    TextureId id = Textures::AddShared("atlas", pixels);
+    EXPECT_EQ(Textures::GetImage(id), pixels.get()) << "the registry copied the pixels";
+    EXPECT_EQ(Textures::Width(id), 8);
+    const uint64_t version = Textures::Version(id);
+    pixels->rgba[3] = 200;
+    Textures::Changed(id);
+    EXPECT_GT(Textures::Version(id), version) << "a change would not be uploaded";
+    EXPECT_EQ(Textures::GetImage(id)->rgba[3], 200);
+    // The owner may go first: the registry keeps the pixels it shows until replaced.
+    std::weak_ptr<Image> watch = pixels;
+    pixels.reset();
+    EXPECT_EQ(Textures::GetImage(id)->rgba[3], 200);
+    Textures::Update(id, Image(2, 2));
+    EXPECT_TRUE(watch.expired()) << "replaced pixels are kept";
+    EXPECT_EQ(Textures::Width(id), 2);
+}
+
 TEST(DrawnTextures, HeldBytesCountPixelsDrawnAndNotLetGo) {
     Runtime runtime;
     std::atomic<int> draws{0};

@@ -353,6 +353,9 @@ TEST_F(UiTextTest, ManyGlyphsSpillOntoFurtherAtlasPagesWithoutMovingEarlierOnes)
     const AtlasGlyph& again = font.Glyph(U'A');
     EXPECT_EQ(again.page, first.page);
     EXPECT_EQ(again.pixels, first.pixels);
+    // Each page is in memory once: the texture registry shows the font's own.
+    for (int page = 0; page < int(font.pageCount()); ++page)
+        EXPECT_EQ(Textures::GetImage(font.texture(page)), &font.page(page)) << "page " << page << " is copied";
 }
 
 }  // namespace
