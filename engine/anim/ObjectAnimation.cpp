@@ -39,6 +39,9 @@ void ObjectAnimation::Start(const AnimationClip& clip) {
     time_ = 0;
     playing_ = true;
     Apply(clip, 0);
+    // Starting over places the object at the first pose: a frame drawn
+    // between two steps does not show it on its way there from the last one.
+    transform().SnapDrawnPose();
 }
 
 void ObjectAnimation::Stop() { playing_ = false; }

@@ -112,6 +112,34 @@ TEST_F(ObjectAnimationTest, PopInShowsZeroAtOnceOvershootsAndEndsAtOne) {
     EXPECT_EQ(object->transform().localScale, (Vec3{1, 1, 1}));
 }
 
+// The score's pop-up played again in a window at 144 Hz: it starts from
+// nothing, instead of being drawn shrinking from its last size first, and
+// grows between the steps from then on.
+TEST_F(ObjectAnimationTest, APopPlayedAgainStartsFromItsFirstPoseBetweenSteps) {
+    runtime.drawsBetweenSteps = true;
+    anim.AddClip(AnimationClip::PopIn("pop", 0.5f));
+    anim.Play();
+    Frames(40);
+    ASSERT_EQ(object->transform().localScale.x, 1);
+    struct Replay : Component {
+        ObjectAnimation* anim = nullptr;
+        void OnUpdate() override { if (anim) anim->Play(); anim = nullptr; }
+    };
+    GameObject::Create("event")->AddComponent<Replay>().anim = &anim;
+    runtime.Step(DT);
+    const float first = object->transform().localScale.x;
+    ASSERT_LT(first, 0.2f);
+    for (float alpha : {0.0f, 0.5f}) {
+        runtime.Draw(alpha);
+        EXPECT_EQ(object->transform().DrawnWorldMatrix().a, first) << "alpha " << alpha;
+    }
+    runtime.Step(DT);
+    const float second = object->transform().localScale.x;
+    ASSERT_GT(second, first);
+    runtime.Draw(0.5f);
+    EXPECT_NEAR(object->transform().DrawnWorldMatrix().a, (first + second) / 2, 1e-5f);
+}
+
 TEST_F(ObjectAnimationTest, StopKeepsThePoseAndPlayRestarts) {
     anim.AddClip(Slide(WrapMode::Once));
     anim.Play();
