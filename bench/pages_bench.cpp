@@ -3,6 +3,7 @@
 // layout, the pop-in restarted), a rewrite of the score lines, and a steady
 // frame of each page a player sits on. The game is built in-process as the
 // headless program builds it. Allocations per operation are counted.
+#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,11 +18,13 @@
 
 #include "bench/AllocationCounter.h"
 #include "bench/support/DrawnFrames.h"
+#include "bench/support/TempFolder.h"
 #include "app/Session.h"
 #include "challenges/ChallengeDescriptionPage.h"
 #include "challenges/ChallengesPage.h"
 #include "core/App.h"
 #include "core/Challenge.h"
+#include "engine/FrameClock.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/ui/UiEventSystem.h"
@@ -291,5 +294,75 @@ BENCHMARK(BM_SteadyPageFrame)
     ->ArgNames({"page", "drawn"})
     ->ArgsProduct({benchmark::CreateDenseRange(0, int(std::size(STEADY_PAGES)) - 1, 1), {1}})
     ->Iterations(120);
+
+// The mouse on the challenge list, through the window's own events: a wheel
+// turn now and then, and a drag up and down with the button held.
+void MouseOnTheList(long frame) {
+    SDL_Event e{};
+    const long phase = frame % 120;
+    if (phase == 0 || phase == 60) {
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = phase == 0 ? -2 : 2;
+    } else if (phase == 10 || phase == 40) {
+        e.type = phase == 10 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = phase == 10 ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = 90;
+        e.button.y = phase == 10 ? 240 : 120;
+    } else if (phase > 10 && phase < 40) {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.state = SDL_BUTTON_LMASK;
+        e.motion.x = 90;
+        e.motion.y = int(240 - 4 * (phase - 10));
+    } else {
+        return;
+    }
+    SDL_PushEvent(&e);
+}
+
+// The menu at rest, or the challenge list under the mouse, in a window (the
+// offscreen driver's) on a 60 Hz display whose frames take no time: the
+// window's loop, its events, its pacing and its drawing, once the work
+// handed ahead at start-up is done. Argument: 0 the menu, 1 the list.
+void BM_WindowedMenuFrame(benchmark::State& state) {
+    bench::TempFolder data;
+    engine::InstantDisplayClock display(60);
+    Options o;
+    o.seed = 5;
+    o.seedGiven = true;
+    o.frames = 1L << 40;
+    o.width = 180;  // small, so drawing is quick
+    o.height = 320;
+    o.dataDir = data.path.string();
+    Session session(o, &display);
+    if (session.Start() != 0) throw std::runtime_error("the game did not start");
+    for (int f = 0; f < 600; ++f) session.Frame();
+    if (!MenuPage::i || !MenuPage::i->IsVisible() || MenuPage::i->IsSliding())
+        throw std::runtime_error("the menu is not at rest");
+    const bool list = state.range(0) != 0;
+    state.SetLabel(list ? "challenge list under the mouse" : "menu at rest");
+    long frame = 0;
+    if (list) {
+        MenuPage::i->OpenChallengesPage();
+        for (; frame < 240; ++frame) {  // a first pass fills what the input needs once
+            MouseOnTheList(frame);
+            session.Frame();
+        }
+    }
+    const float scrolledFrom = list ? ScrollOffset(ChallengesPageObject()) : 0;
+    float scrolledMost = 0;
+    uint64_t allocations = 0;
+    for (auto _ : state) {
+        const uint64_t before = bench::Allocations();
+        if (list) MouseOnTheList(frame++);
+        session.Frame();
+        allocations += bench::Allocations() - before;
+        if (list) scrolledMost = std::max(scrolledMost, std::abs(ScrollOffset(ChallengesPageObject()) - scrolledFrom));
+    }
+    Report(state, allocations);
+    if (list && !ChallengesPage::i->IsVisible()) throw std::runtime_error("the list went away");
+    if (list && scrolledMost < 100) throw std::runtime_error("the list did not scroll");
+}
+BENCHMARK(BM_WindowedMenuFrame)->Arg(0)->Arg(1)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

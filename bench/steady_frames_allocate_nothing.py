@@ -14,7 +14,7 @@ import sys
 
 BENCH = sys.argv[1]
 CHECKS = [
-    ("pages_bench", "BM_MenuFrame|BM_MenuSlideIn|BM_SwishAnnouncement|BM_ScoreLines|BM_SteadyPageFrame", "allocs/op"),
+    ("pages_bench", "BM_MenuFrame|BM_MenuSlideIn|BM_SwishAnnouncement|BM_ScoreLines|BM_SteadyPageFrame|BM_WindowedMenuFrame", "allocs/op"),
     ("skins_bench", "BM_SkinsPageFrame|BM_SelectBall", "allocs/op"),
     ("skins_bench", "BM_SkinnedRunFrame", "steady allocs/frame"),
     ("ui_bench", "BM_UiFrameWithButtons", "allocs/frame"),
