@@ -60,6 +60,10 @@ Runtime::Runtime() {
 
 Runtime::~Runtime() {
     // Destroy everything, children before parents, then clear the game's statics.
+    // No frame runs again, so the frame's list of components is dropped at
+    // once rather than searched for each component as it goes.
+    components_.clear();
+    needsCompact_ = false;
     while (!objects_.empty()) {
         GameObject* root = nullptr;
         for (auto& o : objects_)

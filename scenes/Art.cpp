@@ -1,13 +1,8 @@
 #include "scenes/Art.h"
 
-#include <algorithm>
 #include <atomic>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
-#include <vector>
 
 #include "engine/Log.h"
 #include "engine/art/ArtLibrary.h"
@@ -19,14 +14,20 @@ namespace art {
 namespace {
 using Recipes = std::map<std::string, std::shared_ptr<const engine::ArtRecipe>>;
 
-const Recipes& Library() {
-    static const Recipes recipes = [] {
-        Recipes shared;
-        for (auto& [name, recipe] : engine::ArtLibrary::ReadPictures(engine::ArtLibrary::DefaultDirectory()))
-            shared.emplace(name, std::make_shared<const engine::ArtRecipe>(std::move(recipe)));
-        return shared;
+struct Art {
+    Recipes recipes;
+    uint64_t contentHash = 0;  // of the recipes' files as they were read
+};
+
+const Art& Library() {
+    static const Art art = [] {
+        Art read;
+        for (auto& [name, recipe] :
+             engine::ArtLibrary::ReadPictures(engine::ArtLibrary::DefaultDirectory(), 1.0f, &read.contentHash))
+            read.recipes.emplace(name, std::make_shared<const engine::ArtRecipe>(std::move(recipe)));
+        return read;
     }();
-    return recipes;
+    return art;
 }
 
 std::atomic<bool> g_keepOnDisk{false};
@@ -36,32 +37,25 @@ std::atomic<bool> g_keepOnDisk{false};
 const engine::PictureCache& DiskCache() {
     static const engine::PictureCache none;
     if (!g_keepOnDisk) return none;
+    // Keyed by the recipes as they were read for drawing, and by the program.
     static const engine::PictureCache cache = [] {
-        namespace fs = std::filesystem;
-        const fs::path dir = engine::ArtLibrary::DefaultDirectory();
-        std::vector<fs::path> files;
-        std::error_code error;
-        for (fs::recursive_directory_iterator it(dir, error), end; !error && it != end; it.increment(error))
-            if (it->path().extension() == ".art") files.push_back(it->path());
-        if (error) return engine::PictureCache();
-        std::sort(files.begin(), files.end());
         uint64_t key = engine::PictureCache::Hash(engine::PictureCache::HASH_START,
                                                   std::to_string(engine::PictureCache::ProgramKey()));
-        for (const fs::path& file : files) {
-            std::ifstream in(file, std::ios::binary);
-            std::ostringstream text;
-            text << in.rdbuf();
-            key = engine::PictureCache::Hash(key, file.lexically_relative(dir).string() + '\n' + text.str() + '\0');
+        try {
+            key = engine::PictureCache::Hash(key, std::to_string(Library().contentHash));
+        } catch (const std::exception&) {
+            return engine::PictureCache();  // art that cannot be read is reported where it is drawn
         }
         return engine::PictureCache(engine::PictureCache::FolderFor(key));
     }();
     return cache;
 }
 
-engine::Image Draw(const std::string& name, const engine::ArtRecipe& recipe, engine::PixelSize size) {
+template <class Make>
+engine::Image Draw(const std::string& name, int width, int height, const Make& make) {
     const engine::PictureCache& cache = DiskCache();
-    if (auto kept = cache.Load(name, size.width, size.height)) return std::move(*kept);
-    engine::Image image = engine::Rasterize(recipe);
+    if (auto kept = cache.Load(name, width, height)) return std::move(*kept);
+    engine::Image image = make();
     cache.Store(name, image);
     return image;
 }
@@ -72,12 +66,21 @@ void KeepDrawingsOnDisk(bool keep) { g_keepOnDisk = keep; }
 void RegisterTextures() {
     // Registered as recipes: a picture is drawn when first shown (or ahead
     // of that by a worker), so starting costs only the reading.
-    for (const auto& [name, recipe] : Library()) {
+    for (const auto& [name, recipe] : Library().recipes) {
         if (engine::Textures::Find(name)) continue;
         const engine::PixelSize size = engine::RasterizedSize(*recipe);
         engine::Textures::AddDrawn(name, size.width, size.height,
-                                   [name = name, recipe = recipe, size] { return Draw(name, *recipe, size); });
+                                   [name = name, recipe = recipe, size] {
+                                       return Draw(name, size.width, size.height,
+                                                   [&] { return engine::Rasterize(*recipe); });
+                                   });
     }
+}
+
+engine::TextureId AddKeptDrawing(const std::string& name, int width, int height, std::function<engine::Image()> draw) {
+    return engine::Textures::AddDrawn(name, width, height, [name, width, height, draw = std::move(draw)] {
+        return Draw(name, width, height, draw);
+    });
 }
 
 engine::Sprite SpriteOf(const std::string& name, float worldWidth, engine::Vec2 pivot) {

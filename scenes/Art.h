@@ -1,7 +1,9 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/Math.h"
+#include "engine/image/Image.h"
 #include "engine/render/Sprite.h"
 
 // The game's pictures: read once per program from resources/art and
@@ -15,6 +17,10 @@ void RegisterTextures();
 // (engine::PictureCache) instead of always being rasterised; off until set.
 // A window keeps them: a start then reads what it would draw.
 void KeepDrawingsOnDisk(bool keep);
+// Registers a picture the program draws itself (a panel, a disc): drawn
+// when first needed, and kept on disk with the recipes' drawings, under the
+// same key, which changes with the program that draws it.
+engine::TextureId AddKeptDrawing(const std::string& name, int width, int height, std::function<engine::Image()> draw);
 // The picture `name` as a sprite `worldWidth` units wide.
 engine::Sprite SpriteOf(const std::string& name, float worldWidth, engine::Vec2 pivot = {0.5f, 0.5f});
 

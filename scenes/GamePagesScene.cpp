@@ -69,7 +69,7 @@ void Backing(GameObject* button, int diameter) {
     const std::string name = "uiDisc" + std::to_string(diameter);
     engine::TextureId id = engine::Textures::Find(name);
     if (!id) {
-        id = engine::Textures::AddDrawn(name, diameter, diameter, [diameter] {
+        id = art::AddKeptDrawing(name, diameter, diameter, [diameter] {
             engine::Image image(diameter, diameter);
             float r = diameter / 2.0f;
             for (int y = 0; y < diameter; ++y) {

@@ -41,7 +41,7 @@ engine::Sprite Disc(int diameter, bool shadowed = false) {
     const std::string name = std::string(shadowed ? "uiShadowedDisc" : "uiDisc") + std::to_string(diameter);
     engine::TextureId id = engine::Textures::Find(name);
     if (!id) {
-        id = engine::Textures::AddDrawn(name, diameter, diameter, [diameter, shadowed] {
+        id = art::AddKeptDrawing(name, diameter, diameter, [diameter, shadowed] {
             engine::Image image(diameter, diameter);
             float drop = shadowed ? diameter * 0.05f : 0;
             float r = diameter / 2.0f - drop;

@@ -18,7 +18,7 @@ engine::Sprite RoundedPanel(int width, int height, float radius) {
     engine::TextureId id = engine::Textures::Find(name);
     if (!id) {
         // Drawn when first shown: most panels sit on pages not open yet.
-        id = engine::Textures::AddDrawn(name, width, height, [width, height, radius] {
+        id = art::AddKeptDrawing(name, width, height, [width, height, radius] {
             engine::Image image(width, height);
             for (int y = 0; y < height; ++y) {
                 for (int x = 0; x < width; ++x) {

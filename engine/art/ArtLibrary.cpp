@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/Resources.h"
+#include "engine/art/PictureCache.h"
 #include "engine/art/Rasterizer.h"
 
 namespace engine {
@@ -89,11 +90,12 @@ void ArtLibrary::ResolveUses(std::map<std::string, ArtRecipe>& recipes) {
     for (auto& [name, recipe] : recipes) resolver.Resolve(name);
 }
 
-std::map<std::string, ArtRecipe> ArtLibrary::ReadRecipes(const std::string& dir) {
+std::map<std::string, ArtRecipe> ArtLibrary::ReadRecipes(const std::string& dir, uint64_t* contentHash) {
     std::error_code error;
     fs::recursive_directory_iterator it(dir, error);
     if (error) throw std::runtime_error("art: cannot list " + dir + ": " + error.message());
     std::map<std::string, ArtRecipe> recipes;
+    std::map<std::string, uint64_t> fileHashes;  // by file, so the whole hash does not depend on listing order
     for (; it != fs::recursive_directory_iterator(); it.increment(error)) {
         if (error) throw std::runtime_error("art: cannot list " + dir + ": " + error.message());
         const fs::directory_entry& entry = *it;
@@ -103,12 +105,19 @@ std::map<std::string, ArtRecipe> ArtLibrary::ReadRecipes(const std::string& dir)
         std::string file = relative.generic_string();
         std::string name = relative.replace_extension().generic_string();
         try {
-            recipes.emplace(name, ArtRecipe::Parse(ReadText(entry.path())));
+            std::string text = ReadText(entry.path());
+            if (contentHash) fileHashes[file] = PictureCache::Hash(PictureCache::HASH_START, file + '\n' + text);
+            recipes.emplace(name, ArtRecipe::Parse(text));
         } catch (const ArtError& e) {
             throw ArtError(file, e);
         }
     }
     ResolveUses(recipes);
+    if (contentHash) {
+        uint64_t hash = PictureCache::HASH_START;
+        for (const auto& [file, fileHash] : fileHashes) hash = PictureCache::Hash(hash, file + '\n' + std::to_string(fileHash));
+        *contentHash = hash;
+    }
     return recipes;
 }
 
@@ -118,8 +127,8 @@ bool ArtLibrary::IsPart(const std::string& name) {
     return start < name.size() && name[start] == '_';
 }
 
-std::map<std::string, ArtRecipe> ArtLibrary::ReadPictures(const std::string& dir, float scale) {
-    std::map<std::string, ArtRecipe> recipes = ReadRecipes(dir);
+std::map<std::string, ArtRecipe> ArtLibrary::ReadPictures(const std::string& dir, float scale, uint64_t* contentHash) {
+    std::map<std::string, ArtRecipe> recipes = ReadRecipes(dir, contentHash);
     double pixels = 0;  // counted before drawing any, so a folder too large costs nothing
     for (auto it = recipes.begin(); it != recipes.end();) {
         const auto& [name, recipe] = *it;

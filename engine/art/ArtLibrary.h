@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -22,13 +23,16 @@ public:
     static std::map<std::string, Image> LoadAll(const std::string& dir, float scale = 1.0f);
     // The recipes of the pictures LoadAll would draw, checked as it checks
     // them, for drawing later (parts left out: their uses hold copies).
-    static std::map<std::string, ArtRecipe> ReadPictures(const std::string& dir, float scale = 1.0f);
+    // `contentHash`, when given, gets a hash of every file's name and text,
+    // which changes with any edit (PictureCache keys its folder by it).
+    static std::map<std::string, ArtRecipe> ReadPictures(const std::string& dir, float scale = 1.0f,
+                                                         uint64_t* contentHash = nullptr);
 
     // A part for other recipes ("_cloud", "skins/_stitch"), not a picture.
     static bool IsPart(const std::string& name);
 
     // The recipes of `dir` by name, with every "use" replaced by what it names.
-    static std::map<std::string, ArtRecipe> ReadRecipes(const std::string& dir);
+    static std::map<std::string, ArtRecipe> ReadRecipes(const std::string& dir, uint64_t* contentHash = nullptr);
 
     // Replaces every "use" in these recipes by a group holding the named
     // recipe's drawing. Throws ArtError on an unknown name or a cycle.

@@ -65,6 +65,9 @@ TEST_F(KeptPictures, TheNextStartReadsWhatTheLastOneDrewAndRedrawsADamagedFile) 
     ASSERT_TRUE(kept) << "the menu's ball was not kept";
     EXPECT_TRUE(kept->rgba == ball.rgba) << "the kept ball is not the ball drawn from its recipe";
     EXPECT_TRUE(cache.Load("skyUpper", 512, 512));
+    // What the program draws itself (the menu's panels and button discs) is kept beside the recipes' drawings.
+    for (const char* drawn : {"uiPanel620x200", "uiShadowedDisc160"})
+        EXPECT_TRUE(fs::exists(folder / (std::string(drawn) + ".pixels"))) << drawn << " was not kept";
 
     // The next start shows what is kept, not a fresh drawing: a red ball here is shown red.
     engine::Image red(ball.width, ball.height);

@@ -36,7 +36,7 @@ private:
         bool opaque = false;
     };
     void Upload(Entry& entry, const Image& image, TextureFilter filter);
-    void Premultiply(const Image& image);  // into scratch_
+    bool Premultiply(const Image& image);  // into scratch_; whether every pixel is opaque
     std::vector<Entry> entries_;
     std::vector<uint8_t> scratch_;
     size_t uploads_ = 0;
