@@ -61,6 +61,8 @@ void BM_SkinnedRunFrame(benchmark::State& state) {
         if (sawGameOver && App::GetState() == App::State::Playing) break;
     }
     for (int f = 0; f < 600; ++f) game.session.Frame();
+    // Won again in the measured frames: a chain of four swishes earns it in the middle of a run.
+    Skin::Get("purple").SetState(Skin::State::Locked);
     // SKINS_BENCH_TRAP=1: a breakpoint on AllocationInMeasuredFrame shows each allocation's caller.
     bench::RunFrames frames("SKINS_BENCH_TRAP");
     int64_t burning = 0;
@@ -69,9 +71,10 @@ void BM_SkinnedRunFrame(benchmark::State& state) {
         burning += Fever::i && Fever::i->Core() && Fever::i->Core()->isPlaying();
     }
     frames.Report(state);
+    if (Skin::Get("purple").GetState() < Skin::State::Unlocked) throw std::runtime_error("no skin was won in a run");
     state.counters["share burning"] = double(burning) / double(std::max<int64_t>(state.iterations(), 1));
 }
-BENCHMARK(BM_SkinnedRunFrame)->ArgName("drawn")->Arg(0);
+BENCHMARK(BM_SkinnedRunFrame)->ArgName("drawn")->Arg(0)->Iterations(20000);
 BENCHMARK(BM_SkinnedRunFrame)->ArgName("drawn")->Arg(1)->Iterations(1500)->Unit(benchmark::kMicrosecond);
 
 void BM_SkinsPageFrame(benchmark::State& state) {
