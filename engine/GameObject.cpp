@@ -252,6 +252,8 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
         transform_.SetPosition(world);
         transform_.SetRotationZ(worldRotation);
     }
+    // The kept pose is in the old parent's space: no motion between the two.
+    transform_.SnapDrawnPose();
     RefreshActive(was);
 }
 

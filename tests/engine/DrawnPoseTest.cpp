@@ -86,9 +86,15 @@ TEST_F(DrawnPoseTest, PlacementsAreDrawnWhereTheyAreAndAComingRoundTileSlidesOn)
         {"placed near, said so", [](Transform& t) { t.localPosition = {0.3f, 0, 0}; t.SnapDrawnPose(); }, {0.3f, 0}},
         {"turned round by half a turn", [](Transform& t) { t.localEulerAngles.z = 180; t.localPosition = {0.1f, 0, 0}; }, {0.1f, 0}},
         {"mirrored", [](Transform& t) { t.localScale.x = -1; t.localPosition = {0.1f, 0, 0}; }, {0.1f, 0}},
+        {"let go by its parent where it is (a wing breaking off)",
+         [](Transform& t) {
+             t.localPosition = {0.3f, 0, 0};
+             t.gameObject().SetParent(GameObject::Find("Holder"), true);
+         }, {0.3f, 0}},
         {"a tile come round by its width",
          [](Transform& t) { t.localPosition = {0.2f - 4, 0, 0}; t.CarryDrawnPose({-4, 0, 0}); }, {-4, 0}},
     };
+    GameObject::Create("Holder")->transform().localPosition = {0.5f, 0, 0};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameObject* o = GameObject::Create(c.name);
