@@ -17,9 +17,11 @@ engine::Sprite RoundedPanel(int width, int height, float radius) {
     std::string name = "uiPanel" + std::to_string(width) + "x" + std::to_string(height);
     engine::TextureId id = engine::Textures::Find(name);
     if (!id) {
-        // Drawn when first shown: most panels sit on pages not open yet.
+        // Drawn when first shown: most panels sit on pages not open yet. A
+        // panel is white, so its picture is the shape's coverage alone: a
+        // quarter of the memory, here, on disk and in the driver.
         id = art::AddKeptDrawing(name, width, height, [width, height, radius] {
-            engine::Image image(width, height);
+            engine::Image image(width, height, 1);
             for (int y = 0; y < height; ++y) {
                 for (int x = 0; x < width; ++x) {
                     // Distance outside the rounded rectangle, from the pixel's centre.
@@ -27,9 +29,7 @@ engine::Sprite RoundedPanel(int width, int height, float radius) {
                     float py = std::fabs(y + 0.5f - height / 2.0f) - (height / 2.0f - radius);
                     float outside = std::hypot(std::max(px, 0.0f), std::max(py, 0.0f)) +
                                     std::min(std::max(px, py), 0.0f) - radius;
-                    uint8_t* p = image.Pixel(x, y);
-                    p[0] = p[1] = p[2] = 255;
-                    p[3] = uint8_t(std::lround(255 * engine::Clamp01(0.5f - outside)));
+                    *image.Pixel(x, y) = uint8_t(std::lround(255 * engine::Clamp01(0.5f - outside)));
                 }
             }
             return image;

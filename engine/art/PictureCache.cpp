@@ -84,16 +84,17 @@ std::optional<Image> PictureCache::Load(const std::string& name, int width, int 
     if (!in) return std::nullopt;
     Header header{};
     if (std::fread(&header, sizeof header, 1, in.get()) != 1 || std::memcmp(header.magic, MAGIC, sizeof MAGIC) != 0 ||
-        header.width != uint32_t(width) || header.height != uint32_t(height) || header.channels != 4)
+        header.width != uint32_t(width) || header.height != uint32_t(height) ||
+        (header.channels != 4 && header.channels != 1))
         return std::nullopt;
-    Image image(width, height);
+    Image image(width, height, int(header.channels));
     if (std::fread(image.rgba.data(), 1, image.rgba.size(), in.get()) != image.rgba.size()) return std::nullopt;
     if (std::fgetc(in.get()) != EOF) return std::nullopt;  // longer than a picture of this size
     return image;
 }
 
 void PictureCache::Store(const std::string& name, const Image& image) const {
-    if (!enabled() || image.empty() || image.channels != 4) return;
+    if (!enabled() || image.empty() || (image.channels != 4 && image.channels != 1)) return;
     const std::string file = FileOf(name);
     const std::string temporary =
         file + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(g_temporaries.fetch_add(1));
@@ -101,7 +102,7 @@ void PictureCache::Store(const std::string& name, const Image& image) const {
     std::memcpy(header.magic, MAGIC, sizeof MAGIC);
     header.width = uint32_t(image.width);
     header.height = uint32_t(image.height);
-    header.channels = 4;
+    header.channels = uint32_t(image.channels);
     bool written = false;
     if (File out(std::fopen(temporary.c_str(), "wb"), &std::fclose); out) {
         written = std::fwrite(&header, sizeof header, 1, out.get()) == 1 &&

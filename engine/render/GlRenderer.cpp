@@ -234,7 +234,11 @@ struct GlRenderer::Impl {
             }
             SetScissor(first, canvas, within);
             const Material* material = first.material;
-            const GlProgram& program = Program(material ? std::string_view(material->shader()) : "Sprite");
+            // A picture of coverage alone (a glyph atlas, a panel's shape) is white where covered.
+            const std::string_view shader = material                       ? std::string_view(material->shader())
+                                            : textures.Get(first.texture) && textures.Coverage(first.texture) ? "Text"
+                                                                                                               : "Sprite";
+            const GlProgram& program = Program(shader);
             if (&program != bound) {
                 bound = &program;
                 glUseProgram(program.id());

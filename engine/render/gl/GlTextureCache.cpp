@@ -48,6 +48,7 @@ void GlTextureCache::Upload(Entry& e, const Image& image, TextureFilter filter) 
     glBindTexture(GL_TEXTURE_2D, e.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     e.opaque = false;
+    e.coverage = image.channels == 1;
     if (image.channels == 1) {
         // Coverage goes up as it is: white is implied, so nothing to premultiply.
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, image.width, image.height, 0, GL_RED, GL_UNSIGNED_BYTE, image.rgba.data());

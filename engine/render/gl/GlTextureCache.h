@@ -27,6 +27,9 @@ public:
     // True when every texel of the handle's GL copy is fully opaque, so it
     // can be drawn without blending; false before its first Get.
     bool Opaque(TextureId id) const { return id < entries_.size() && entries_[id].opaque; }
+    // True when the handle's GL copy is one channel of coverage (white where
+    // covered), drawn as text is; false before its first Get.
+    bool Coverage(TextureId id) const { return id < entries_.size() && entries_[id].coverage; }
 
 private:
     struct Entry {
@@ -34,6 +37,7 @@ private:
         uint64_t version = 0;
         bool uploaded = false;
         bool opaque = false;
+        bool coverage = false;
     };
     void Upload(Entry& entry, const Image& image, TextureFilter filter);
     bool Premultiply(const Image& image);  // into scratch_; whether every pixel is opaque

@@ -47,6 +47,17 @@ TEST_F(PictureCacheTest, APictureComesBackAsItWentInUnderItsNameFoldersAndAll) {
         EXPECT_EQ(entry.path().string().find(".new-"), std::string::npos) << "a temporary file was left behind";
 }
 
+TEST_F(PictureCacheTest, ACoveragePictureComesBackWithItsOneChannel) {
+    PictureCache cache(dir.string());
+    Image panel(6, 2, 1);
+    for (size_t i = 0; i < panel.rgba.size(); ++i) panel.rgba[i] = uint8_t(40 * i);
+    cache.Store("uiPanel6x2", panel);
+    auto again = cache.Load("uiPanel6x2", 6, 2);
+    ASSERT_TRUE(again) << "a panel would be drawn again at every start";
+    EXPECT_EQ(again->channels, 1);
+    EXPECT_EQ(again->rgba, panel.rgba);
+}
+
 // Whatever is wrong with a file, it counts as not cached: the picture is drawn again.
 TEST_F(PictureCacheTest, AMissingShortLongForeignOrResizedFileIsNotAPicture) {
     PictureCache cache(dir.string());

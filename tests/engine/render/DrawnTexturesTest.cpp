@@ -231,3 +231,30 @@ TEST_F(DrawnTexturesOnScreen, DrawnWhenFirstShownAndItsPixelsLetGoOnceUploaded) 
 }
 
 }  // namespace
+
+namespace {
+using CoveragePictures = RenderFixture;
+
+// A picture of one channel is coverage: white where covered, tinted by the
+// sprite's colour, and clear where not, as a white RGBA picture would be.
+TEST_F(CoveragePictures, DrawWhiteWhereCoveredTintedLikeAWhitePicture) {
+    Image coverage(2, 1, 1);
+    coverage.rgba = {255, 0};
+    Image white(2, 1);
+    white.rgba = {255, 255, 255, 255, 255, 255, 255, 0};
+    const Color tint{1, 0.5f, 0, 1};
+    camera->backgroundColor = {0, 0, 1, 1};
+    struct Case { const char* name; Image image; float y; };
+    for (Case c : {Case{"coverage", coverage, 2}, Case{"white", white, -2}}) {
+        TextureId id = Textures::Add(c.name, c.image, TextureFilter::Nearest);
+        auto* o = GameObject::Create(c.name);
+        o->transform().localPosition = {0, c.y, 0};
+        o->AddComponent<SpriteRenderer>(Sprite::FromTexture(id, 1.0f)).color = tint;
+    }
+    Image frame = Frame();
+    for (float y : {2.0f, -2.0f}) {
+        EXPECT_TRUE(ColorNear(frame, Px(-0.5f), Py(y), {1, 0.5f, 0})) << "covered, at " << y;
+        EXPECT_TRUE(ColorNear(frame, Px(0.5f), Py(y), {0, 0, 1})) << "not covered, at " << y;
+    }
+}
+}  // namespace
