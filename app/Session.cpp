@@ -66,6 +66,7 @@ Session::Session(Options options, engine::FrameClock* clock)
       steps_(HEADLESS_FRAME_TIME) {}
 
 Session::~Session() {
+    art::FinishReadingAhead();
     ahead_.reset();
     if (runtime_) {
         if (player_) runtime_->RemoveSystem(player_.get());
@@ -124,6 +125,8 @@ int Session::Start() {
     ChallengeParser::UseFile(options_.challengesFile);
     if (int status = LoadReplay()) return status;
     art::KeepDrawingsOnDisk(!options_.headless);
+    // A window's menu needs the pictures' recipes: they are read while the window opens.
+    if (!options_.headless) art::StartReadingAhead();
     autopilot_.skill = options_.skill;
     settings_.debug = options_.debug;
     settings_.resetOnStart = options_.reset;

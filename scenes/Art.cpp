@@ -3,6 +3,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "engine/Log.h"
 #include "engine/art/ArtLibrary.h"
@@ -63,7 +64,28 @@ engine::Image Draw(const std::string& name, int width, int height, const Make& m
 
 void KeepDrawingsOnDisk(bool keep) { g_keepOnDisk = keep; }
 
+namespace {
+std::thread g_readingAhead;
+}
+
+void StartReadingAhead() {
+    if (g_readingAhead.joinable()) return;
+    g_readingAhead = std::thread([] {
+        try {
+            Library();
+            DiskCache();
+        } catch (const std::exception&) {
+            // Read again, and reported, where the pictures are registered.
+        }
+    });
+}
+
+void FinishReadingAhead() {
+    if (g_readingAhead.joinable()) g_readingAhead.join();
+}
+
 void RegisterTextures() {
+    FinishReadingAhead();
     // Registered as recipes: a picture is drawn when first shown (or ahead
     // of that by a worker), so starting costs only the reading.
     for (const auto& [name, recipe] : Library().recipes) {

@@ -21,6 +21,11 @@ void KeepDrawingsOnDisk(bool keep);
 // when first needed, and kept on disk with the recipes' drawings, under the
 // same key, which changes with the program that draws it.
 engine::TextureId AddKeptDrawing(const std::string& name, int width, int height, std::function<engine::Image()> draw);
+// Reads the recipes and finds their kept drawings on a worker (while the
+// window opens, say); RegisterTextures waits for it, and reports any error
+// as it would have. FinishReadingAhead waits for it too.
+void StartReadingAhead();
+void FinishReadingAhead();
 // The picture `name` as a sprite `worldWidth` units wide.
 engine::Sprite SpriteOf(const std::string& name, float worldWidth, engine::Vec2 pivot = {0.5f, 0.5f});
 

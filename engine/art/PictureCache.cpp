@@ -3,12 +3,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -58,10 +62,23 @@ std::string PictureCache::FolderFor(uint64_t key) {
     std::snprintf(name, sizeof name, "pictures-%016llx", (unsigned long long)key);
     const fs::path folder = root / name;
     std::error_code error;
-    if (fs::is_directory(folder, error)) return folder.string();
-    // New recipes or a new build: the old drawings will not be shown again.
+    if (fs::is_directory(folder, error)) {
+        // Marked as used, so the folders let go are the ones no copy has opened for longest.
+        fs::last_write_time(folder, fs::file_time_type::clock::now(), error);
+        return folder.string();
+    }
+    // New recipes or a new build. The drawings of other keys used lately
+    // are kept, so two copies of the game started in turn (an installed one
+    // and a build, the game and its tests) do not wipe each other's: a few
+    // at most, and none left unused for a day.
+    std::vector<std::pair<fs::file_time_type, fs::path>> others;
     for (const auto& entry : fs::directory_iterator(root, error))
-        if (entry.path().filename().string().rfind("pictures-", 0) == 0) fs::remove_all(entry.path(), error);
+        if (entry.path().filename().string().rfind("pictures-", 0) == 0)
+            others.emplace_back(entry.last_write_time(error), entry.path());
+    std::sort(others.begin(), others.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    const auto stale = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    for (size_t i = 0; i < others.size(); ++i)
+        if (i + 1 >= KEPT_FOLDERS || others[i].first < stale) fs::remove_all(others[i].second, error);
     error.clear();
     fs::create_directories(folder, error);
     return error ? std::string() : folder.string();

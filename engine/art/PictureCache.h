@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,7 +25,10 @@ public:
 
     // The folder for pictures of this key under the user's cache folder
     // ($XDG_CACHE_HOME, else ~/.cache)/skyloop; empty when there is none.
-    // Other keys' folders there are old drawings and are removed.
+    // Other keys' folders there are another build's or old drawings: when a
+    // new one is made, those unused for a day are removed, and the least
+    // recently used beyond KEPT_FOLDERS in all.
+    static constexpr size_t KEPT_FOLDERS = 8;
     static std::string FolderFor(uint64_t key);
     // A key: the recipes' text fed to Hash in a fixed order, from
     // HASH_START, and ProgramKey, which a rebuild of the program changes.

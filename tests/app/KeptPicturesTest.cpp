@@ -109,8 +109,23 @@ TEST_F(KeptPictures, EditedRecipesAreDrawnAfreshAndAHeadlessRunKeepsNothing) {
     }
     std::ofstream(resources / "art" / "ball.art", std::ios::binary | std::ios::trunc) << recipe << "\n# edited\n";
     Menu("edited", "--resources " + resources.string());
-    ASSERT_EQ(Folders().size(), 1u);
-    EXPECT_NE(Folders()[0], before) << "edited recipes were shown from the old drawings";
+    ASSERT_EQ(Folders().size(), 2u) << "the edited recipes got no drawings of their own";
+    EXPECT_TRUE(fs::is_directory(before)) << "the other copy's drawings were wiped";
+    const fs::path edited = Folders()[0] == before ? Folders()[1] : Folders()[0];
+    EXPECT_TRUE(engine::PictureCache(edited.string()).Load("ball", 256, 256)) << "the edited ball was not kept";
+}
+
+// The recipes are read while the window opens; one that is broken still
+// stops the start, naming its file and line.
+TEST_F(KeptPictures, ABrokenRecipeStopsAWindowsStartNamingItsFile) {
+    const fs::path resources = dir / "resources";
+    fs::copy(SKYLOOP_SOURCE_DIR "/resources", resources, fs::copy_options::recursive);
+    std::ofstream(resources / "art" / "ball.art", std::ios::app) << "circle 10 10 nonsense\n";
+    CommandResult r = RunCommand("env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_CACHE_HOME=" +
+                                 (dir / "cache").string() + " " SKYLOOP_BINARY " --frames 2 --resources " +
+                                 resources.string() + " --data-dir " + (dir / "data").string() + " 2>&1");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("ball.art"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -114,10 +117,36 @@ TEST_F(PictureCacheTest, EachKeyHasItsFolderInTheUsersCacheAndANewKeyClearsTheOl
     const std::string two = PictureCache::FolderFor(second);
     EXPECT_NE(two, one);
     EXPECT_TRUE(fs::is_directory(two));
-    EXPECT_FALSE(fs::exists(one)) << "drawings of other recipes are not kept";
+    EXPECT_TRUE(PictureCache(one).Load("ball", 2, 2)) << "another copy's recent drawings were wiped";
+
+    // Drawings no copy has used for a day are old: the next new key removes them.
+    const auto now = fs::file_time_type::clock::now();
+    fs::last_write_time(one, now - std::chrono::hours(25));
     fs::create_directories(dir / "skyloop" / "settings");
-    PictureCache::FolderFor(first);
+    fs::last_write_time(dir / "skyloop" / "settings", now - std::chrono::hours(25));
+    const std::string three = PictureCache::FolderFor(PictureCache::Hash(second, "three"));
+    EXPECT_TRUE(fs::is_directory(three));
+    EXPECT_FALSE(fs::exists(one)) << "drawings unused for a day were kept";
+    EXPECT_TRUE(fs::is_directory(two));
     EXPECT_TRUE(fs::exists(dir / "skyloop" / "settings")) << "only picture folders are removed";
+
+    // However recent, no more than KEPT_FOLDERS are kept: the least recently used go first.
+    std::vector<std::string> made = {two, three};
+    for (size_t k = 0; made.size() < PictureCache::KEPT_FOLDERS; ++k) {
+        made.push_back(PictureCache::FolderFor(PictureCache::Hash(first, "more " + std::to_string(k))));
+        fs::last_write_time(made.back(), now - std::chrono::minutes(50 - int(k)));
+    }
+    fs::last_write_time(two, now - std::chrono::minutes(60));  // the oldest, but used again now
+    EXPECT_EQ(PictureCache::FolderFor(second), two);
+    fs::last_write_time(three, now - std::chrono::minutes(59));  // now the least recently used
+    const std::string newest = PictureCache::FolderFor(PictureCache::Hash(first, "newest"));
+    EXPECT_TRUE(fs::is_directory(newest));
+    EXPECT_TRUE(fs::is_directory(two)) << "a folder used again was let go";
+    EXPECT_FALSE(fs::exists(three)) << "the least recently used folder was kept";
+    size_t kept = 0;
+    for (const auto& entry : fs::directory_iterator(dir / "skyloop"))
+        kept += entry.path().filename().string().rfind("pictures-", 0) == 0;
+    EXPECT_EQ(kept, PictureCache::KEPT_FOLDERS);
 
     if (old) setenv("XDG_CACHE_HOME", saved.c_str(), 1);
     else unsetenv("XDG_CACHE_HOME");
