@@ -11,7 +11,9 @@ Material& SpriteRenderer::EnsureMaterial(const std::string& shader) {
     return *material;
 }
 
-Quad SpriteRenderer::MakeQuad() const {
+Quad SpriteRenderer::MakeQuad() const { return QuadIn(DrawnColor()); }
+
+Quad SpriteRenderer::QuadIn(Color drawn) const {
     Vec2 size = sprite.size();
     // Local corners relative to the pivot, before flips.
     float left = -sprite.pivot.x * size.x, right = left + size.x;
@@ -25,7 +27,7 @@ Quad SpriteRenderer::MakeQuad() const {
     q.corners[2] = world.Apply({right, bottom});
     q.corners[3] = world.Apply({left, bottom});
     q.uv = sprite.uv();
-    q.color = color;
+    q.color = drawn;
     q.texture = sprite.texture;
     q.material = material.get();
     q.sortingOrder = sortingOrder;
@@ -33,9 +35,19 @@ Quad SpriteRenderer::MakeQuad() const {
     return q;
 }
 
+Color SpriteRenderer::DrawnColor() const {
+    Color from;
+    float alpha = 1;
+    if (!drawnColor_.Between(color, true, from, alpha)) return color;
+    const float back = 1 - alpha;
+    return {color.r - (color.r - from.r) * back, color.g - (color.g - from.g) * back,
+            color.b - (color.b - from.b) * back, color.a - (color.a - from.a) * back};
+}
+
 void SpriteRenderer::Draw(RenderQueue& queue) {
-    if (color.a <= 0) return;
-    queue.AddWorld(MakeQuad());
+    Color drawn = DrawnColor();
+    if (drawn.a <= 0) return;
+    queue.AddWorld(QuadIn(drawn));
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "engine/Component.h"
+#include "engine/DrawnValue.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Sprite.h"
@@ -27,12 +28,20 @@ public:
     // The material, made on first use when there is none, so parameters can
     // be set right away (like the burn rate of a ring half).
     Material& EnsureMaterial(const std::string& shader = "Sprite");
-    // The quad as it stands now (world corners after transform and flips).
+    // The quad as the frame being drawn shows it (world corners after
+    // transform and flips, between the last two steps when drawn between them).
     Quad MakeQuad() const;
+    // `color` as drawn: one fading step by step is drawn as far between its
+    // last two steps' values as the frame lies between the steps.
+    Color DrawnColor() const;
 
     void OnEnable() override { RenderQueue::Register(this); }
     void OnDisable() override { RenderQueue::Unregister(this); }
     void Draw(RenderQueue& queue) override;
+
+private:
+    Quad QuadIn(Color drawn) const;
+    DrawnValue<Color> drawnColor_;
 };
 
 }  // namespace engine

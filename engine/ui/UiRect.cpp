@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
-#include "engine/Runtime.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 
@@ -59,21 +58,12 @@ UiLayout UiRect::DrawnLayoutIn(const UiLayout& parent, bool shown) const {
 }
 
 Vec2 UiRect::DrawnAnchoredPosition(const Rect& parent, bool shown) const {
-    if (!Runtime::Exists() || !Runtime::Current().drawsBetweenSteps) return anchoredPosition;
-    const Clock& clock = Runtime::Current().clock;
-    const uint64_t step = clock.frameCount;
-    if (visitedStep_ != step) {  // the first frame drawn of this step
-        visitedStep_ = step;
-        pastKnown_ = seenStep_ != 0 && seenStep_ + 1 == step;
-        pastPosition_ = seenPosition_;
-    }
-    if (!shown) return anchoredPosition;
-    seenStep_ = step;
-    seenPosition_ = anchoredPosition;
-    if (!pastKnown_ || clock.drawnFrame != step || clock.drawnAlpha >= 1) return anchoredPosition;
-    const Vec2 move = anchoredPosition - pastPosition_;
-    if (std::fabs(move.x) > parent.w / 2 || std::fabs(move.y) > parent.h / 2) return anchoredPosition;
-    return anchoredPosition - move * (1 - clock.drawnAlpha);
+    Vec2 from;
+    float alpha = 1;
+    if (!drawnPosition_.Between(anchoredPosition, shown, from, alpha)) return anchoredPosition;
+    const Vec2 move = anchoredPosition - from;
+    if (std::fabs(move.x) > parent.w / 2 || std::fabs(move.y) > parent.h / 2) return anchoredPosition;  // placed
+    return anchoredPosition - move * (1 - alpha);
 }
 
 UiLayout UiRect::LayoutWith(const UiLayout& parent, Vec2 position, Vec3 eulerAngles, Vec3 scale) const {

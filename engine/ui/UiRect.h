@@ -1,8 +1,8 @@
 #pragma once
 #include <array>
-#include <cstdint>
 
 #include "engine/Component.h"
+#include "engine/DrawnValue.h"
 #include "engine/Math.h"
 #include "engine/render/Rect.h"
 
@@ -73,10 +73,7 @@ private:
     UiLayout LayoutWith(const UiLayout& parent, Vec2 position, Vec3 eulerAngles, Vec3 scale) const;
     Vec2 DrawnAnchoredPosition(const Rect& parent, bool shown) const;
 
-    // What the drawn frames saw, for drawing only (the game never reads it).
-    mutable Vec2 seenPosition_, pastPosition_;
-    mutable uint64_t seenStep_ = 0, visitedStep_ = 0;
-    mutable bool pastKnown_ = false;
+    DrawnValue<Vec2> drawnPosition_;
 };
 
 }  // namespace engine

@@ -143,4 +143,45 @@ TEST_F(RenderQueueTest, RegistriesAreEmptyInTheNextRuntime) {
     EXPECT_EQ(RenderQueue::RegisteredCount(), 0u);
 }
 
+// A hoop fading out at 144 Hz: a frame between two steps draws it as faded
+// as it was at that moment, learnt from the frames drawn at the step before.
+TEST_F(RenderQueueTest, AFadingSpriteIsDrawnBetweenItsLastTwoStepsColours) {
+    struct Case {
+        const char* name;
+        bool drawnBefore;  // a frame was drawn at the step before (not two steps in one frame)
+        float from, to;    // alpha at the two steps
+        float drawnAtHalf;
+    };
+    const Case cases[] = {
+        {"fading", true, 1, 0.5f, 0.75f},
+        {"faded out in the step", true, 0.4f, 0, 0.2f},
+        {"the step before left undrawn", false, 1, 0.5f, 0.5f},
+    };
+    struct Fader : Component {
+        float to = 0;
+        void OnUpdate() override { gameObject().GetComponent<SpriteRenderer>()->color.a = to; }
+    };
+    runtime.drawsBetweenSteps = true;
+    auto drawnAlpha = [&](float alpha) {
+        runtime.Draw(alpha);
+        queue.Collect();
+        return queue.world().empty() ? 0.0f : queue.world()[0].color.a;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& sprite = MakeSprite(c.name, {0, 0, 0});
+        sprite.color = {1, 0.5f, 0.25f, c.from};
+        runtime.Step(1.0f / 60);
+        if (c.drawnBefore) EXPECT_FLOAT_EQ(drawnAlpha(0.7f), c.from);
+        sprite.gameObject().AddComponent<Fader>().to = c.to;
+        runtime.Step(1.0f / 60);
+        EXPECT_NEAR(drawnAlpha(0.5f), c.drawnAtHalf, 1e-6f);
+        EXPECT_FLOAT_EQ(queue.world()[0].color.g, 0.5f) << "an unchanged channel stays as it is";
+        EXPECT_EQ(sprite.color.a, c.to) << "the game reads the colour it set";
+        EXPECT_EQ(drawnAlpha(1), c.to);
+        GameObject::Destroy(&sprite.gameObject());
+        runtime.Step(1.0f / 60);
+    }
+}
+
 }  // namespace
