@@ -74,6 +74,8 @@ struct GlRenderer::Impl {
     GlRenderTarget targets[2], cells[2];
     int frameWidth = 0, frameHeight = 0;  // of the last frame, 0 before the first
     bool shown = false;                   // the last frame went to the window and left its back buffer
+    bool pictureShown = false;            // a frame with something in it has been drawn
+    size_t unblended = 0;                 // draw calls without blending, this frame
     float time = 0;                       // the shaders' _Time this frame: the moment it shows
     GLuint vao = 0, vbo = 0, ibo = 0;
     size_t vboBytes = 0, indexQuads = 0;
@@ -199,9 +201,11 @@ struct GlRenderer::Impl {
 
     // A plain sprite of an opaque picture at full opacity covers what is
     // under it whatever the blend, so it is drawn without blending: software
-    // GL then writes its pixels instead of reading them back to mix.
+    // GL then writes its pixels instead of reading them back to mix. Not in
+    // the first picture, though: software GL builds code for each blend it
+    // meets, and a second one would hold the first picture back for it.
     bool Covers(const Quad& q) {
-        if (q.material || ToByte(q.color.a) != 255) return false;
+        if (!pictureShown || q.material || ToByte(q.color.a) != 255) return false;
         textures.Get(q.texture);
         return textures.Opaque(q.texture);
     }
@@ -227,6 +231,7 @@ struct GlRenderer::Impl {
             while (end < quads.size() && quads[end].texture == first.texture && quads[end].material == first.material &&
                    SameClip(quads[end], first) && Covers(quads[end]) == covers)
                 ++end;
+            if (covers) ++unblended;
             if (covers == blending) {
                 blending = !covers;
                 if (blending) glEnable(GL_BLEND);
@@ -449,7 +454,10 @@ void GlRenderer::RenderFrame(bool present) {
     queue_.Collect();
     stats_.worldQuads = queue_.world().size();
     stats_.overlayQuads = queue_.overlay().size();
+    d.unblended = 0;
     d.Draw(queue_, WINDOW_FRAMEBUFFER, width, height, stats_);
+    stats_.unblendedDrawCalls = d.unblended;
+    d.pictureShown = d.pictureShown || stats_.worldQuads + stats_.overlayQuads > 0;
     d.frameWidth = width;
     d.frameHeight = height;
     stats_.textureUploads = d.textures.uploads();

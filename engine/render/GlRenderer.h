@@ -47,6 +47,7 @@ public:
         size_t worldQuads = 0;
         size_t overlayQuads = 0;
         size_t drawCalls = 0;
+        size_t unblendedDrawCalls = 0;  // of those, opaque pictures written without blending
         size_t filterPasses = 0;
         size_t filterTargetBytes = 0;  // held by the offscreen targets of filtered frames
         size_t textureUploads = 0;  // since the renderer was made

@@ -326,6 +326,21 @@ TEST_F(GlRendererTest, QuadsSharingTextureAndMaterialAreOneDrawCall) {
     EXPECT_EQ(renderer->stats().drawCalls, 3u);
 }
 
+// Software GL builds code for each blend state it meets: the first picture
+// is drawn with one only, and the opaque shortcut starts with the next.
+TEST_F(GlRendererTest, TheFirstPictureUsesOneBlendStateAndTheNextWritesOpaqueSpritesUnblended) {
+    Frame();  // an empty frame is no picture yet
+    Box({0, 0}, {2, 2}, {1, 0, 0, 1});
+    Box({0, 0}, {1, 1}, {0, 1, 0, 0.5f}, 1);
+    Image first = Frame();
+    EXPECT_EQ(renderer->stats().drawCalls, 1u);
+    EXPECT_EQ(renderer->stats().unblendedDrawCalls, 0u) << "the first picture met a second blend state";
+    Image second = Frame();
+    EXPECT_EQ(renderer->stats().drawCalls, 2u);
+    EXPECT_EQ(renderer->stats().unblendedDrawCalls, 1u);
+    EXPECT_TRUE(first.rgba == second.rgba) << "the pictures with and without the shortcut differ";
+}
+
 // Opaque pictures at full opacity are drawn without blending; anything that
 // lets the background through must still be mixed with it.
 TEST_F(GlRendererTest, OnlyFullyOpaqueSpritesSkipBlendingAndTheRestStillMixWithTheBackground) {
