@@ -13,6 +13,10 @@ import time
 BUILD, ROOT = sys.argv[1], sys.argv[2]
 RUNS = int(os.environ.get("SKYLOOP_BENCH_RUNS", "9"))
 GAME = os.path.join(BUILD, "skyloop")
+# The game keeps its drawn pictures in the user's cache folder, and a start of
+# another build there clears them: the runs keep theirs in a folder of their
+# own, so every start but the first reads them, whatever else runs meanwhile.
+PICTURES = tempfile.mkdtemp(prefix="skyloop-bench-cache-")
 REFERENCE = os.path.join(BUILD, "reference-window")
 
 
@@ -36,7 +40,7 @@ def run(argv, env, seconds=None):
 
 
 def environment(driver):
-    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy", XDG_CACHE_HOME=PICTURES)
     env.pop("SDL_VIDEODRIVER", None)
     if driver == "offscreen":
         env["SDL_VIDEODRIVER"] = "offscreen"
@@ -206,6 +210,19 @@ def main():
 
     start_rows("offscreen", environment("offscreen"))
 
+    # A player's first start: nothing kept yet, the menu's pictures are drawn.
+    first = {"skyloop": [], "one-sprite window": []}
+    for _ in range(RUNS):
+        env = environment("offscreen")
+        env["XDG_CACHE_HOME"] = tempfile.mkdtemp(prefix="skyloop-bench-cold-")
+        first["skyloop"].append(run([GAME, "--frames", "2", "--data-dir", data], env))
+        first["one-sprite window"].append(run([REFERENCE, "--sprite"], env))
+        shutil.rmtree(env["XDG_CACHE_HOME"], ignore_errors=True)
+    game, ref = ({k: statistics.median(r[k] for r in rs) for k in ("wall", "rss")} for rs in first.values())
+    rows.append(("first start (no pictures kept yet), offscreen: time, peak RSS",
+                 "%.3f s, %.0f MiB" % (game["wall"], game["rss"] / 1024),
+                 "one-sprite window %.3f s, %.0f MiB (%.2f×)" % (ref["wall"], ref["rss"] / 1024, game["rss"] / ref["rss"])))
+
     def xvfb(env):
         start_rows("Xvfb", env)
         frames = 600
@@ -248,6 +265,7 @@ def main():
         print("| %s | %s | %s |" % r)
     print("\n(medians of %d paired runs; the machine's load shows in the start figures)" % RUNS)
     shutil.rmtree(data, ignore_errors=True)
+    shutil.rmtree(PICTURES, ignore_errors=True)
 
 
 main()

@@ -254,7 +254,7 @@ const AtlasGlyph& Font::Glyph(char32_t c) {
     int w = x1 - x0, h = y1 - y0;
     if (w <= 0 || h <= 0 || stbtt_IsGlyphEmpty(&info, e.index)) return e.atlas;
     int cellW = w + 2 * PADDING, cellH = h + 2 * PADDING;
-    if (cellW > PAGE_SIZE || cellH > PAGE_SIZE) return e.atlas;
+    if (cellW > PAGE_SIZE || cellH > PAGE_HEIGHT) return e.atlas;
 
     auto& pages = impl_->pages;
     if (!pages.empty() && impl_->penX + cellW > PAGE_SIZE) {
@@ -262,8 +262,8 @@ const AtlasGlyph& Font::Glyph(char32_t c) {
         impl_->penY += impl_->rowHeight;
         impl_->rowHeight = 0;
     }
-    if (pages.empty() || impl_->penY + cellH > PAGE_SIZE) {
-        pages.push_back({std::make_shared<Image>(PAGE_SIZE, PAGE_SIZE, 1), WHITE_TEXTURE, true});
+    if (pages.empty() || impl_->penY + cellH > PAGE_HEIGHT) {
+        pages.push_back({std::make_shared<Image>(PAGE_SIZE, PAGE_HEIGHT, 1), WHITE_TEXTURE, true});
         impl_->penX = impl_->penY = impl_->rowHeight = 0;
     }
     Impl::Page& page = pages.back();
@@ -280,8 +280,8 @@ const AtlasGlyph& Font::Glyph(char32_t c) {
 }
 
 Rect Font::Uv(const AtlasGlyph& g) {
-    constexpr float size = float(PAGE_SIZE);
-    return {float(g.pixels.x) / size, float(g.pixels.y) / size, float(g.pixels.w) / size, float(g.pixels.h) / size};
+    constexpr float width = float(PAGE_SIZE), height = float(PAGE_HEIGHT);
+    return {float(g.pixels.x) / width, float(g.pixels.y) / height, float(g.pixels.w) / width, float(g.pixels.h) / height};
 }
 
 size_t Font::pageCount() const { return impl_->pages.size(); }

@@ -43,7 +43,10 @@ class Font {
 public:
     static constexpr float RASTER_SIZE = 64;  // atlas pixels per em
     static constexpr int PADDING = 2;         // empty pixels around each glyph, against bleeding
-    static constexpr int PAGE_SIZE = 1024;    // atlas pages are square
+    static constexpr int PAGE_SIZE = 1024;    // atlas pages are this wide
+    // and half as tall: the Latin and Cyrillic letters of a style fill one,
+    // and a page costs its megabyte twice (here and in the driver).
+    static constexpr int PAGE_HEIGHT = 512;
 
     static Font& Get(FontStyle style);
     // Where the default font files are looked for; the Debian fonts-dejavu-core place by default.

@@ -331,7 +331,7 @@ TEST_F(UiTextTest, DrawsOneQuadPerGlyphInItsRunColours) {
     const Image* page = Textures::GetImage(a.texture);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->channels, 1);
-    EXPECT_EQ(page->rgba.size(), size_t(Font::PAGE_SIZE) * Font::PAGE_SIZE);
+    EXPECT_EQ(page->rgba.size(), size_t(Font::PAGE_SIZE) * Font::PAGE_HEIGHT);
     for (const Quad& q : queue.overlay()) {
         ASSERT_NE(q.material, nullptr);
         EXPECT_EQ(q.material->shader(), "Text");
@@ -341,6 +341,7 @@ TEST_F(UiTextTest, DrawsOneQuadPerGlyphInItsRunColours) {
         for (int x = g.pixels.x; x < g.pixels.x + g.pixels.w; ++x) covered += page->Alpha(x, y) > 128;
     EXPECT_GT(covered, g.pixels.w * g.pixels.h / 5);
     EXPECT_NEAR(a.uv.w * float(Font::PAGE_SIZE), float(g.pixels.w), 1e-3);
+    EXPECT_NEAR(a.uv.h * float(Font::PAGE_HEIGHT), float(g.pixels.h), 1e-3);
 }
 
 TEST_F(UiTextTest, ManyGlyphsSpillOntoFurtherAtlasPagesWithoutMovingEarlierOnes) {
