@@ -68,14 +68,13 @@ void BuildLogo(GameObject* page) {
     FollowSkin(Icon(Widget("WingRight", logo, {178, 62}, {190, 173}), "wingRight"), Skin::SkinType::Wing, 1);
     FollowSkin(Icon(Widget("Ball", logo, {0, 0}, {260, 260}), "ball"), Skin::SkinType::Ball, 0);
     GameObject* title = Widget("Title", page, TITLE_POSITION, TITLE_SIZE);
-    for (bool shadow : {true, false}) {
-        GameObject* o = GameObject::Create(shadow ? "Shadow" : "Text", title);
-        auto& rect = o->AddComponent<engine::UiRect>();
-        rect.Stretch();
-        if (shadow) rect.anchoredPosition = {0, -11};
-        auto& text = Text(o, "SKYLOOP", 160, shadow ? TEXT_SHADOW : WHITE);
-        if (!shadow) Edged(text);
-    }
+    GameObject* o = GameObject::Create("Text", title);
+    o->AddComponent<engine::UiRect>().Stretch();
+    auto& text = Edged(Text(o, "SKYLOOP", 160, WHITE));
+    text.shadowColor = TEXT_SHADOW;
+    text.shadowOffset = {0, -11};
+    // Its shadow and edge are ten copies of it: drawn once, then shown as one picture.
+    text.keepsPicture = true;
 }
 
 engine::UiButton& BuildPlayButton(GameObject* page) {

@@ -81,6 +81,7 @@ struct GlRenderer::Impl {
     size_t vboBytes = 0, indexQuads = 0;
     std::vector<Vertex> vertices;
     std::vector<ImageFilter*> filters;
+    std::vector<Quad> pictureQuads;  // one picture's, kept for its memory
     std::vector<std::string> warned;
 
     explicit Impl(GraphicsSurface& s) : surface(s) {}
@@ -318,6 +319,26 @@ struct GlRenderer::Impl {
                 DrawLayer(queue.overlay(), canvas.Over(0, 0, float(width), float(height)) * overlayMatrix, canvas);
     }
 
+    // The pictures the frame asks to be drawn (RenderQueue::DrawInto), each
+    // cleared and drawn with its quads in their own order.
+    void DrawPictures(const RenderQueue& queue, Stats& stats) {
+        for (const RenderQueue::PictureDrawing& p : queue.pictures()) {
+            GlRenderTarget* target = textures.Rendered(p.picture);
+            if (!target || target->width() <= 0 || target->height() <= 0) continue;
+            target->Bind();
+            glClearColor(0, 0, 0, 0);
+            glClear(GL_COLOR_BUFFER_BIT);
+            // The same way up as the window, so every edge falls on the pixels
+            // it would there; the picture's top is the target's last row.
+            const float w = float(target->width()), h = float(target->height());
+            const Mat4 matrix = Mat4::Orthographic(0, w, h, 0, -1, 1);
+            pictureQuads.assign(queue.pictureQuads().begin() + std::ptrdiff_t(p.first),
+                                queue.pictureQuads().begin() + std::ptrdiff_t(p.first + p.count));
+            stats.drawCalls += DrawLayer(pictureQuads, matrix, Canvas{target->width(), target->height(), 1, target->height()});
+            ++stats.picturesDrawn;
+        }
+    }
+
     // Draws the collected queue through the camera into `destination`, a
     // framebuffer of width x height, and runs the camera's filters:
     //   - no filters: one pass straight into `destination`;
@@ -328,6 +349,7 @@ struct GlRenderer::Impl {
     //     cell, since it would sample no more; the colour-only filters around
     //     it run on the cells before they are spread over the frame.
     void Draw(const RenderQueue& queue, GLuint destination, int width, int height, Stats& stats) {
+        DrawPictures(queue, stats);
         Camera* camera = Camera::main();
         filters.clear();
         if (camera) camera->CollectFilters(filters);

@@ -52,6 +52,7 @@ public:
         size_t filterTargetBytes = 0;  // held by the offscreen targets of filtered frames
         size_t textureUploads = 0;  // since the renderer was made
         float shaderTime = 0;       // the _Time the last frame's shaders were given
+        size_t picturesDrawn = 0;   // since the renderer was made (RenderQueue::DrawInto)
     };
     const Stats& stats() const { return stats_; }
     RenderQueue& queue() { return queue_; }

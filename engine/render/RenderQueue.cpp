@@ -52,6 +52,13 @@ Drawable::~Drawable() { RenderQueue::Unregister(this); }
 void RenderQueue::Clear() {
     world_.clear();
     overlay_.clear();
+    pictures_.clear();
+    pictureQuads_.clear();
+}
+
+void RenderQueue::DrawInto(TextureId picture, const std::vector<Quad>& quads) {
+    pictures_.push_back({picture, pictureQuads_.size(), quads.size()});
+    pictureQuads_.insert(pictureQuads_.end(), quads.begin(), quads.end());
 }
 
 void RenderQueue::Collect() {

@@ -63,6 +63,19 @@ public:
     void AddWorld(const Quad& quad) { world_.push_back(quad); }
     void AddOverlay(const Quad& quad) { overlay_.push_back(quad); }
 
+    // Draws `quads` (pixels of the picture, origin at its top-left, y down,
+    // in the order given) into a picture registered with
+    // Textures::AddRendered, cleared first, before this frame's layers: a
+    // picture redrawn only when what it shows changes, then drawn as one quad.
+    // It is kept the way up a window is, bottom row first: its top is at v = 1.
+    void DrawInto(TextureId picture, const std::vector<Quad>& quads);
+    struct PictureDrawing {
+        TextureId picture;
+        size_t first, count;  // in pictureQuads()
+    };
+    const std::vector<PictureDrawing>& pictures() const { return pictures_; }
+    const std::vector<Quad>& pictureQuads() const { return pictureQuads_; }
+
     const std::vector<Quad>& world() const { return world_; }
     const std::vector<Quad>& overlay() const { return overlay_; }
     void Clear();
@@ -76,7 +89,8 @@ public:
     static size_t RegisteredCount();
 
 private:
-    std::vector<Quad> world_, overlay_;
+    std::vector<Quad> world_, overlay_, pictureQuads_;
+    std::vector<PictureDrawing> pictures_;
     std::vector<size_t> order_;
     std::vector<Quad> scratch_;
 };

@@ -70,6 +70,7 @@ struct Entry {
     int width = 0, height = 0;
     std::shared_ptr<Drawing> drawing;  // null for a picture given as pixels
     std::shared_ptr<const Image> shared;  // pixels its owner changes in place (AddShared)
+    bool rendered = false;             // drawn by the renderer, never on the CPU
 };
 struct Registry {
     std::vector<Entry> entries;  // handle - 1
@@ -123,6 +124,7 @@ TextureId Put(const std::string& name, Image image, std::shared_ptr<Drawing> dra
     e.width = width;
     e.height = height;
     e.filter = filter;
+    e.rendered = false;
     e.version = r.nextVersion++;
     return id;
 }
@@ -156,6 +158,17 @@ TextureId Textures::AddDrawn(const std::string& name, int width, int height, std
     return Put(name, Image(), std::move(drawing), width, height, filter);
 }
 
+TextureId Textures::AddRendered(const std::string& name, int width, int height) {
+    TextureId id = Put(name, Image(), nullptr, width, height, TextureFilter::Nearest);
+    R().entries[id - 1].rendered = true;
+    return id;
+}
+
+bool Textures::IsRendered(TextureId id) {
+    const Entry* e = Lookup(id);
+    return e && e->rendered;
+}
+
 void Textures::Update(TextureId id, Image image) {
     auto& r = R();
     if (id == WHITE_TEXTURE || id > r.entries.size()) throw std::out_of_range("no texture with this handle");
@@ -165,6 +178,7 @@ void Textures::Update(TextureId id, Image image) {
     e.image = std::move(image);
     e.drawing = nullptr;
     e.shared = nullptr;
+    e.rendered = false;
     e.version = r.nextVersion++;
 }
 

@@ -39,6 +39,10 @@ public:
     // `draw` may run on any thread and must give the size promised.
     static TextureId AddDrawn(const std::string& name, int width, int height, std::function<Image()> draw,
                               TextureFilter filter = TextureFilter::Linear);
+    // Registers (or resizes) a picture the GL renderer draws itself, from
+    // quads given to RenderQueue::DrawInto; it has no pixels on the CPU.
+    static TextureId AddRendered(const std::string& name, int width, int height);
+    static bool IsRendered(TextureId id);
     // Drops the pixels of a picture registered with AddDrawn (the renderer
     // does so once they are uploaded); other pictures keep theirs.
     static void ReleaseImage(TextureId id);

@@ -21,8 +21,16 @@ void UiDrawContext::AddQuad(const Affine2& toCanvas, const Vec2 (&corners)[4], R
                             TextureId texture, const Material* material) {
     if (color.a <= 0) return;
     Affine2 m = canvasToScreen * toCanvas;
+    Vec2 pixels[4];
+    for (int i = 0; i < 4; ++i) pixels[i] = m.Apply(corners[i]);
+    AddPixelQuad(pixels, uv, color, texture, material);
+}
+
+void UiDrawContext::AddPixelQuad(const Vec2 (&pixels)[4], Rect uv, Color color, TextureId texture,
+                                 const Material* material) {
+    if (color.a <= 0) return;
     Quad q;
-    for (int i = 0; i < 4; ++i) q.corners[i] = m.Apply(corners[i]);
+    for (int i = 0; i < 4; ++i) q.corners[i] = pixels[i];
     if (clipping_) {
         Rect box = Rect::Bounds(q.corners);
         float cx0 = float(clip_.x), cy0 = float(clip_.y), cx1 = float(clip_.x + clip_.w), cy1 = float(clip_.y + clip_.h);

@@ -23,6 +23,9 @@ struct UiDrawContext {
     // it is left out; across its edge it is cut there.
     void AddQuad(const Affine2& toCanvas, const Vec2 (&corners)[4], Rect uv, Color color, TextureId texture,
                  const Material* material = nullptr);
+    // The same with corners already in window pixels.
+    void AddPixelQuad(const Vec2 (&pixels)[4], Rect uv, Color color, TextureId texture,
+                      const Material* material = nullptr);
 
 private:
     bool clipping_ = false;

@@ -34,6 +34,12 @@ public:
     float outlineWidth = 0;
     Color shadowColor = Color::Clear();
     Vec2 shadowOffset{0, 0};
+    // Drawn once into a picture of its own at the window's pixels (shadow,
+    // edge and glyphs) and then shown as one quad, drawn again only when
+    // what it shows changes (its text, font, colours, size or the window's
+    // scale): for a text that mostly stays put, whose edge alone would be
+    // eight copies of it every frame. A fade shows the picture fading.
+    bool keepsPicture = false;
 
     // The runs shown: mark-up parsed, capitals applied.
     std::vector<TextRun> Runs() const;
@@ -52,6 +58,16 @@ private:
     // The glyphs once, moved by `offset`, in their own colours or all in `solid`.
     void DrawGlyphs(UiDrawContext& context, const UiLayout& layout, float groupAlpha, Vec2 offset,
                     const Color* solid);
+    // Calls pass(offset, solid) for the shadow, the edge's copies and the glyphs, in drawing order.
+    template <class Pass>
+    void ForEachPass(Pass pass) const;
+    // A glyph's colour: its run's, or `solid` for a shadow or edge copy.
+    Color GlyphColor(const TextRun& run, const Color* solid) const;
+    // The glyphs once as window-pixel quads into pictureQuads_, as DrawGlyphs would draw them at full opacity.
+    void AddGlyphQuads(const Affine2& toPixels, Vec2 offset, const Color* solid);
+    // Shows the kept picture, drawing it first when it is missing or stale;
+    // false when the text cannot be kept as a picture (a turned widget).
+    bool DrawKeptPicture(UiDrawContext& context, const UiLayout& layout, float groupAlpha);
     const TextLayout& LayoutIn(const Rect& rect);
     TextSettings Settings() const;
     struct Key {
@@ -68,6 +84,12 @@ private:
     Key key_{};
     std::vector<TextRun> runs_;
     TextLayout layout_;
+    // The kept picture: its quads (pixels from its top-left), what they were
+    // made from, and where its top-left sits in the window.
+    std::vector<Quad> pictureQuads_, keptQuads_;
+    uint64_t keptVersions_ = 0;
+    TextureId picture_ = WHITE_TEXTURE;
+    std::string pictureName_;
 };
 
 }  // namespace engine

@@ -10,7 +10,24 @@ GlTextureCache::~GlTextureCache() {
         if (e.texture) glDeleteTextures(1, &e.texture);
 }
 
+GlRenderTarget* GlTextureCache::Rendered(TextureId id) {
+    if (!Textures::IsRendered(id)) return nullptr;
+    if (id >= entries_.size()) entries_.resize(size_t(id) + 1);
+    Entry& e = entries_[id];
+    if (!e.rendered) e.rendered = std::make_unique<GlRenderTarget>();
+    const int width = Textures::Width(id), height = Textures::Height(id);
+    if (e.rendered->width() != width || e.rendered->height() != height) {
+        // Making the target binds its framebuffer; whatever is being drawn stays bound.
+        GLint bound = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        e.rendered->Resize(width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+    }
+    return e.rendered.get();
+}
+
 GLuint GlTextureCache::Get(TextureId id) {
+    if (GlRenderTarget* target = Rendered(id)) return target->texture();
     uint64_t version = Textures::Version(id);
     if (id < entries_.size() && entries_[id].uploaded && entries_[id].version == version) return entries_[id].texture;
     const Image* image = Textures::GetImage(id);

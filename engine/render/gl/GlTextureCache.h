@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/render/Textures.h"
 #include "engine/render/gl/GlApi.h"
+#include "engine/render/gl/GlRenderTarget.h"
 
 namespace engine::gl {
 
@@ -20,6 +22,9 @@ public:
 
     // The GL texture for a handle; unknown handles give the white texture.
     GLuint Get(TextureId id);
+    // The target a picture the renderer draws (Textures::AddRendered) is
+    // drawn into, at its registered size; null for any other handle.
+    GlRenderTarget* Rendered(TextureId id);
     // Uploads up to `budget` pictures already drawn (by a worker, ahead of
     // their first use) that have no GL copy yet, so their pixels can go.
     void UploadDrawn(size_t budget);
@@ -38,6 +43,7 @@ private:
         bool uploaded = false;
         bool opaque = false;
         bool coverage = false;
+        std::unique_ptr<GlRenderTarget> rendered;  // for pictures the renderer draws
     };
     void Upload(Entry& entry, const Image& image, TextureFilter filter);
     bool Premultiply(const Image& image);  // into scratch_; whether every pixel is opaque

@@ -1,0 +1,156 @@
+// The menu's title is drawn once into a picture of its own and then shown as
+// one quad: it must look as the title drawn glyph by glyph does, be drawn
+// again when the window's size or the language changes what it shows, and
+// cost nothing headless.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "app/Session.h"
+#include "engine/GameObject.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Textures.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiText.h"
+#include "tests/helpers/GameHarness.h"
+#include "tests/helpers/OffscreenPictures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* TITLE = "MenuPage/MainMenuPage/Title/Text";
+// The menu has slid in and come to rest by then.
+constexpr int MENU_AT_REST = 90;
+
+engine::UiText* Title() {
+    engine::GameObject* o = engine::GameObject::Find(TITLE);
+    return o ? o->GetComponent<engine::UiText>() : nullptr;
+}
+
+size_t PicturesDrawn() { return engine::GlRenderer::Current()->stats().picturesDrawn; }
+
+struct Difference {
+    int largest = 0;   // of any channel, 0..255
+    int differing = 0;  // pixels more than 2 levels apart in some channel
+};
+
+// The title's box, with room for its edge and shadow, in two frames.
+Difference InTitle(const engine::Image& a, const engine::Image& b, engine::UiText& title) {
+    engine::Rect box = title.gameObject().GetComponent<engine::UiRect>()->ScreenRect();
+    Difference d;
+    const int margin = 12;
+    for (int y = std::max(0, int(box.y) - margin); y < std::min(a.height, int(box.y + box.h) + margin); ++y)
+        for (int x = std::max(0, int(box.x) - margin); x < std::min(a.width, int(box.x + box.w) + margin); ++x) {
+            int most = 0;
+            for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(int(a.Pixel(x, y)[c]) - int(b.Pixel(x, y)[c])));
+            d.largest = std::max(d.largest, most);
+            d.differing += most > 2;
+        }
+    return d;
+}
+
+// The frame as it stands, with the title kept as a picture and drawn glyph
+// by glyph, both kept in test-output/kept-title/. The world does not move
+// between the two: the frame is drawn again without a step.
+void ExpectSameTitle(const std::string& name) {
+    engine::UiText* title = Title();
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(title->keepsPicture);
+    engine::GlRenderer::Current()->RenderFrame(false);
+    engine::Image kept = OffscreenPictures::Keep("kept-title", name + "-kept");
+    title->keepsPicture = false;
+    engine::GlRenderer::Current()->RenderFrame(false);
+    engine::Image drawn = OffscreenPictures::Keep("kept-title", name + "-glyphs");
+    title->keepsPicture = true;
+    ASSERT_EQ(kept.width, drawn.width);
+    Difference d = InTitle(kept, drawn, *title);
+    // Blending the copies into a picture first rounds to whole levels once more.
+    EXPECT_LE(d.largest, 3) << name;
+    EXPECT_LE(d.differing, 5) << name;
+}
+
+TEST(KeptTitle, LooksAsTheGlyphsDrawnOneByOneAndIsDrawnAgainForANewWindowSize) {
+    GameHarness game(3);
+    std::unique_ptr<OffscreenPictures> pictures;
+    try {
+        pictures = std::make_unique<OffscreenPictures>(game.runtime);
+    } catch (const std::exception& e) {
+        GTEST_SKIP() << "no offscreen OpenGL context: " << e.what();
+    }
+    game.Tick(MENU_AT_REST);
+    ExpectSameTitle("540x960");
+    // At rest the picture is not drawn again, frame after frame.
+    size_t drawn = PicturesDrawn();
+    game.Tick(30);
+    EXPECT_EQ(PicturesDrawn(), drawn);
+
+    struct Size {
+        int width, height;
+    } sizes[] = {{720, 1280}, {1080, 1080}, {540, 960}};
+    for (const Size& s : sizes) {
+        std::string name = std::to_string(s.width) + "x" + std::to_string(s.height);
+        SCOPED_TRACE(name);
+        pictures->window().SetSize(s.width, s.height);
+        game.Tick(MENU_AT_REST);
+        EXPECT_GT(PicturesDrawn(), drawn) << "the picture of the old size is still shown";
+        drawn = PicturesDrawn();
+        engine::Image frame = engine::Screenshot::Capture();
+        ASSERT_EQ(frame.width, s.width);
+        ExpectSameTitle(name);
+    }
+}
+
+// Through the session the program runs, in a language whose faces differ.
+TEST(KeptTitle, IsDrawnInThePlayersLanguage) {
+    for (const char* language : {"english", "japanese", "russian"}) {
+        SCOPED_TRACE(language);
+        fs::path dir = fs::temp_directory_path() / ("skyloop-kept-title-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        Options o;
+        o.headless = true;
+        o.frames = MENU_AT_REST + 10;
+        o.dataDir = dir.string();
+        o.language = language;
+        o.screenshot = (dir / "last.png").string();  // draws every frame offscreen
+        Session session(o);
+        if (session.Start() != 0) GTEST_SKIP() << "no offscreen OpenGL context";
+        for (int k = 0; k < MENU_AT_REST && session.Frame(); ++k) {
+        }
+        ASSERT_GE(PicturesDrawn(), 1u);
+        ExpectSameTitle(language);
+        while (session.Frame()) {
+        }
+        EXPECT_EQ(session.Finish(), 0);
+        fs::remove_all(dir);
+    }
+}
+
+TEST(KeptTitle, HeadlessDrawsNoPicture) {
+    fs::path dir = fs::temp_directory_path() / ("skyloop-kept-title-headless-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    Options o;
+    o.headless = true;
+    o.frames = MENU_AT_REST;
+    o.dataDir = dir.string();
+    Session session(o);
+    ASSERT_EQ(session.Start(), 0);
+    for (int k = 0; k + 1 < MENU_AT_REST && session.Frame(); ++k) {
+    }
+    ASSERT_NE(Title(), nullptr);
+    EXPECT_TRUE(Title()->keepsPicture);
+    for (engine::TextureId id = 1; id <= engine::Textures::Count(); ++id)
+        EXPECT_FALSE(engine::Textures::IsRendered(id)) << engine::Textures::Name(id);
+    while (session.Frame()) {
+    }
+    EXPECT_EQ(session.Finish(), 0);
+    fs::remove_all(dir);
+}
+
+}  // namespace
