@@ -89,6 +89,7 @@ void BuildScorePage(GameObject* canvas) {
     };
     scorePage.scoreShadow = topText("ScoreShadow", 10, {0.1f, 0.2f, 0.4f, 0.3f});
     scorePage.score = &Edged(*topText("Score", 0, WHITE));
+    scorePage.score->keepsPicture = true;  // over every frame of a run, drawn again only when it changes
 
     GameObject* cross = GameObject::Create("Cross", page);
     auto& crossRect = cross->AddComponent<UiRect>();

@@ -133,6 +133,8 @@ void BuildGamePage(GameObject& canvas) {
     page.eventText->shadowColor = TEXT_SHADOW;
     page.eventText->shadowOffset = {0, -9};
     page.eventText->lineSpacing = 0.95f;
+    // Ten copies a frame otherwise; drawn again only while it pops in.
+    page.eventText->keepsPicture = true;
     event->AddComponent<engine::ObjectAnimation>().AddClip(Announcement());
 
     GameObject* sounds = GameObject::Create("SwishSounds", o);

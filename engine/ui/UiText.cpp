@@ -191,10 +191,16 @@ bool UiText::DrawKeptPicture(UiDrawContext& context, const UiLayout& layout, flo
     // A registry cleared since (a new Runtime) has forgotten the picture.
     const bool registered = picture_ != WHITE_TEXTURE && Textures::IsRendered(picture_) &&
                             Textures::Name(picture_) == pictureName_;
-    if (!registered || Textures::Width(picture_) != width || Textures::Height(picture_) != height) {
+    // The picture only grows, in steps, so a text that pops in at a growing
+    // size does not make a new one every frame; it is drawn in its top-left corner.
+    constexpr int STEP = 64;
+    auto grown = [](int have, int need) { return have >= need ? have : (need + STEP - 1) / STEP * STEP; };
+    if (!registered || Textures::Width(picture_) < width || Textures::Height(picture_) < height) {
         static uint64_t made = 0;
         if (pictureName_.empty()) pictureName_ = "UiText/picture " + std::to_string(++made);
-        picture_ = Textures::AddRendered(pictureName_, width, height);
+        const int w = registered ? grown(Textures::Width(picture_), width) : grown(0, width);
+        const int h = registered ? grown(Textures::Height(picture_), height) : grown(0, height);
+        picture_ = Textures::AddRendered(pictureName_, w, h);
         keptQuads_.clear();
     }
     if (keptQuads_.empty() || versions != keptVersions_ || !SameQuads(pictureQuads_, keptQuads_)) {
@@ -203,8 +209,9 @@ bool UiText::DrawKeptPicture(UiDrawContext& context, const UiLayout& layout, flo
         keptVersions_ = versions;
     }
     const float w = float(width), h = float(height);
+    const float u = w / float(Textures::Width(picture_)), v = h / float(Textures::Height(picture_));
     const Vec2 corners[4] = {origin, {origin.x + w, origin.y}, {origin.x + w, origin.y + h}, {origin.x, origin.y + h}};
-    context.AddPixelQuad(corners, {0, 1, 1, -1}, Color{1, 1, 1, groupAlpha}, picture_);  // kept bottom row first
+    context.AddPixelQuad(corners, {0, 1, u, -v}, Color{1, 1, 1, groupAlpha}, picture_);  // kept bottom row first
     return true;
 }
 

@@ -1,7 +1,7 @@
-// The menu's title is drawn once into a picture of its own and then shown as
-// one quad: it must look as the title drawn glyph by glyph does, be drawn
-// again when the window's size or the language changes what it shows, and
-// cost nothing headless.
+// The menu's title, the run's score and the swish announcement are drawn
+// once into pictures of their own and then shown as one quad each: they must
+// look as the glyphs drawn one by one do, be drawn again when the window's
+// size or the language changes what they show, and cost nothing headless.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +19,8 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
 #include "tests/helpers/GameHarness.h"
+#include "ui/GamePage.h"
+#include "ui/ScorePage.h"
 #include "tests/helpers/OffscreenPictures.h"
 
 namespace fs = std::filesystem;
@@ -41,9 +43,9 @@ struct Difference {
     int differing = 0;  // pixels more than 2 levels apart in some channel
 };
 
-// The title's box, with room for its edge and shadow, in two frames.
-Difference InTitle(const engine::Image& a, const engine::Image& b, engine::UiText& title) {
-    engine::Rect box = title.gameObject().GetComponent<engine::UiRect>()->ScreenRect();
+// A text's box, with room for its edge and shadow, in two frames.
+Difference InBox(const engine::Image& a, const engine::Image& b, engine::UiText& text) {
+    engine::Rect box = text.gameObject().GetComponent<engine::UiRect>()->ScreenRect();
     Difference d;
     const int margin = 12;
     for (int y = std::max(0, int(box.y) - margin); y < std::min(a.height, int(box.y + box.h) + margin); ++y)
@@ -56,25 +58,27 @@ Difference InTitle(const engine::Image& a, const engine::Image& b, engine::UiTex
     return d;
 }
 
-// The frame as it stands, with the title kept as a picture and drawn glyph
+// The frame as it stands, with the text kept as a picture and drawn glyph
 // by glyph, both kept in test-output/kept-title/. The world does not move
 // between the two: the frame is drawn again without a step.
-void ExpectSameTitle(const std::string& name) {
-    engine::UiText* title = Title();
-    ASSERT_NE(title, nullptr);
-    ASSERT_TRUE(title->keepsPicture);
+void ExpectSameText(engine::UiText* text, const std::string& name) {
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(text->keepsPicture);
+    ASSERT_FALSE(text->VisibleText().empty());
     engine::GlRenderer::Current()->RenderFrame(false);
     engine::Image kept = OffscreenPictures::Keep("kept-title", name + "-kept");
-    title->keepsPicture = false;
+    text->keepsPicture = false;
     engine::GlRenderer::Current()->RenderFrame(false);
     engine::Image drawn = OffscreenPictures::Keep("kept-title", name + "-glyphs");
-    title->keepsPicture = true;
+    text->keepsPicture = true;
     ASSERT_EQ(kept.width, drawn.width);
-    Difference d = InTitle(kept, drawn, *title);
+    Difference d = InBox(kept, drawn, *text);
     // Blending the copies into a picture first rounds to whole levels once more.
     EXPECT_LE(d.largest, 3) << name;
     EXPECT_LE(d.differing, 5) << name;
 }
+
+void ExpectSameTitle(const std::string& name) { ExpectSameText(Title(), name); }
 
 TEST(KeptTitle, LooksAsTheGlyphsDrawnOneByOneAndIsDrawnAgainForANewWindowSize) {
     GameHarness game(3);
@@ -105,6 +109,27 @@ TEST(KeptTitle, LooksAsTheGlyphsDrawnOneByOneAndIsDrawnAgainForANewWindowSize) {
         ASSERT_EQ(frame.width, s.width);
         ExpectSameTitle(name);
     }
+}
+
+TEST(KeptTitle, TheRunsScoreAndTheSwishAnnouncementLookAsTheirGlyphs) {
+    GameHarness game(7, GameHarness::FlatWideStaticHoops());
+    std::unique_ptr<OffscreenPictures> pictures;
+    try {
+        pictures = std::make_unique<OffscreenPictures>(game.runtime);
+    } catch (const std::exception& e) {
+        GTEST_SKIP() << "no offscreen OpenGL context: " << e.what();
+    }
+    game.PressPlay();
+    game.Tap();
+    game.Tick(40);  // the score has faded in
+    ExpectSameText(ScorePage::i->score, "score");
+    size_t drawn = PicturesDrawn();
+    game.Tick(10);
+    EXPECT_EQ(PicturesDrawn(), drawn) << "a text that stands still is drawn again every frame";
+    for (int k = 0; k < 3; ++k) ASSERT_TRUE(game.Drop());
+    // Popping in, it is drawn again at each size.
+    game.Tick();
+    ExpectSameText(GamePage::i->eventText, "announcement");
 }
 
 // Through the session the program runs, in a language whose faces differ.
