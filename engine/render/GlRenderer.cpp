@@ -82,6 +82,10 @@ struct GlRenderer::Impl {
     std::vector<Vertex> vertices;
     std::vector<ImageFilter*> filters;
     std::vector<Quad> pictureQuads;  // one picture's, kept for its memory
+    bool reuseStillFrames = true;
+    std::vector<float> values;  // this frame's material values, kept for its memory
+    // Shader -> the parameter without which the time does not move it (see Still).
+    std::map<std::string, std::string, std::less<>> timeGates;
     std::vector<std::string> warned;
 
     explicit Impl(GraphicsSurface& s) : surface(s) {}
@@ -89,6 +93,7 @@ struct GlRenderer::Impl {
     ~Impl() {
         if (!Loaded()) return;
         programs.clear();
+        if (kept.texture) glDeleteTextures(1, &kept.texture);
         if (ibo) glDeleteBuffers(1, &ibo);
         if (vbo) glDeleteBuffers(1, &vbo);
         if (vao) glDeleteVertexArrays(1, &vao);
@@ -319,6 +324,156 @@ struct GlRenderer::Impl {
                 DrawLayer(queue.overlay(), canvas.Over(0, 0, float(width), float(height)) * overlayMatrix, canvas);
     }
 
+    // A frame with every quad of the one before, through the same camera,
+    // is shown again from a copy of itself (the menu at rest): one copy of
+    // the frame instead of the sky, the panels and the texts drawn and
+    // blended again. The copy is made on the second frame alike, so a
+    // moving scene never pays for it, and let go once the frames differ.
+    // Quads of a shader that moves with time (effects) keep every frame drawn.
+    struct KeptFrame {
+        std::vector<Quad> world, overlay;
+        Mat4 view = Mat4::Identity();
+        Rect viewport;
+        Color background;
+        uint64_t versions = 0;
+        std::vector<float> values;  // of the quads' materials
+        int width = 0, height = 0;
+        bool valid = false;  // the texture holds the frame
+        // The frame read back and uploaded as an ordinary picture, drawn as
+        // the sky is (the same shader and state, nothing new to compile in a
+        // steady frame); made at each new frame size, so never in a steady one.
+        GLuint texture = 0;
+        int textureWidth = 0, textureHeight = 0;
+        std::unique_ptr<uint8_t[]> pixels;  // left unset, so untouched memory until a copy is made
+        size_t pixelBytes = 0;
+        std::vector<Quad> quad;
+    } kept;
+
+    // At a new frame size: room for a copy of the frame.
+    void SizeKept(int width, int height) {
+        if (kept.textureWidth == width && kept.textureHeight == height) return;
+        if (!kept.texture) glGenTextures(1, &kept.texture);
+        glBindTexture(GL_TEXTURE_2D, kept.texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        kept.pixelBytes = size_t(width) * size_t(height) * 4;
+        kept.pixels.reset(new uint8_t[kept.pixelBytes]);
+        kept.quad.reserve(1);
+        kept.textureWidth = width;
+        kept.textureHeight = height;
+        kept.valid = false;
+    }
+
+    // The copy over the whole window, unblended, as one quad.
+    void DrawKept(int width, int height) {
+        Quad q = Quad::FromPixels({0, 0, float(width), float(height)});
+        q.uv = {0, 1, 1, -1};  // read back bottom row first
+        kept.quad.assign(1, q);
+        EnsureIndices(1);
+        Upload(kept.quad);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        glBindFramebuffer(GL_FRAMEBUFFER, WINDOW_FRAMEBUFFER);
+        glViewport(0, 0, width, height);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        const GlProgram& program = Program("Sprite");
+        glUseProgram(program.id());
+        const Mat4 matrix = Mat4::Orthographic(0, float(width), float(height), 0, -1, 1);
+        glUniformMatrix4fv(program.Location("u_Matrix"), 1, GL_FALSE, matrix.m);
+        glUniform1i(program.Location("_MainTex"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, kept.texture);
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+        glEnable(GL_BLEND);
+    }
+
+    static bool SameQuad(const Quad& a, const Quad& b) {
+        return std::equal(std::begin(a.corners), std::end(a.corners), std::begin(b.corners)) && a.uv == b.uv &&
+               a.color == b.color && a.texture == b.texture && a.material == b.material &&
+               a.sortingOrder == b.sortingOrder && a.z == b.z && a.clipped == b.clipped &&
+               (!a.clipped || a.clip == b.clip);
+    }
+    static bool SameLayer(const std::vector<Quad>& a, const std::vector<Quad>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameQuad);
+    }
+    // Whether a quad looks the same drawn again: its shader does not read
+    // the time, or its file says the time moves it only while a parameter
+    // is above 0 and that parameter is 0 ("// time moves it only while _X > 0").
+    bool Still(const Quad& q) {
+        if (!q.material) return true;
+        if (Program(q.material->shader()).Location("_Time") < 0) return true;
+        auto gate = timeGates.find(q.material->shader());
+        return gate != timeGates.end() && q.material->DrawnFloat(gate->second) <= 0;
+    }
+    // A material's values as this frame draws them, after those of the quads before.
+    static void AddValues(const Material& m, std::vector<float>& out) {
+        for (const Material::Property& p : m.properties())
+            out.insert(out.end(), {p.f, m.DrawnFloat(p.name), float(p.i), p.color.r, p.color.g, p.color.b, p.color.a,
+                                   float(p.texture)});
+    }
+
+    // Shows the frame from its copy when it is the frame before again;
+    // false when it has to be drawn.
+    bool ShowKept(const RenderQueue& queue, int width, int height, Stats& stats) {
+        Camera* camera = Camera::main();
+        filters.clear();
+        if (camera) camera->CollectFilters(filters);
+        bool still = reuseStillFrames && camera && filters.empty() && queue.pictures().empty();
+        uint64_t versions = 0;
+        values.clear();
+        for (const auto* layer : {&queue.world(), &queue.overlay()})
+            for (const Quad& q : *layer) {
+                if (!still) break;
+                still = Still(q);
+                versions += Textures::Version(q.texture);  // a picture drawn or changed since
+                if (q.material) AddValues(*q.material, values);
+            }
+        const Mat4 view = camera ? camera->drawnViewProjectionMatrix() : Mat4::Identity();
+        const bool alike = still && kept.width == width && kept.height == height && kept.versions == versions &&
+                           kept.background == camera->backgroundColor && kept.viewport == camera->rect &&
+                           std::equal(std::begin(view.m), std::end(view.m), std::begin(kept.view.m)) &&
+                           values == kept.values && SameLayer(queue.world(), kept.world) &&
+                           SameLayer(queue.overlay(), kept.overlay);
+        if (!alike) {
+            kept.valid = false;
+            kept.width = still ? width : 0;  // a frame that cannot be kept is like no other
+            if (still) {
+                kept.height = height;
+                kept.versions = versions;
+                kept.background = camera->backgroundColor;
+                kept.viewport = camera->rect;
+                kept.view = view;
+                kept.values.assign(values.begin(), values.end());
+                kept.world.assign(queue.world().begin(), queue.world().end());
+                kept.overlay.assign(queue.overlay().begin(), queue.overlay().end());
+            }
+            return false;
+        }
+        if (kept.textureWidth != width || kept.textureHeight != height) return false;
+        if (!kept.valid) {
+            // Drawn as usual, then read back into the copy.
+            Draw(queue, WINDOW_FRAMEBUFFER, width, height, stats);
+            glBindFramebuffer(GL_FRAMEBUFFER, WINDOW_FRAMEBUFFER);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, kept.pixels.get());
+            // Opaque, as the window shows it.
+            for (size_t a = 3; a < kept.pixelBytes; a += 4) kept.pixels[a] = 255;
+            glBindTexture(GL_TEXTURE_2D, kept.texture);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, kept.pixels.get());
+            kept.valid = true;
+            return true;
+        }
+        DrawKept(width, height);
+        ++stats.framesReused;
+        return true;
+    }
+
     // The pictures the frame asks to be drawn (RenderQueue::DrawInto), each
     // cleared and drawn with its quads in their own order.
     void DrawPictures(const RenderQueue& queue, Stats& stats) {
@@ -434,6 +589,14 @@ GlRenderer::GlRenderer(GraphicsSurface& surface) : impl_(std::make_unique<Impl>(
             throw std::runtime_error(path + ": " + e.what());
         }
         impl_->programs.insert_or_assign(name, std::move(program));
+        // "// time moves it only while _X > 0": a frame with it at 0 may be shown again from a copy.
+        const std::string gate = "// time moves it only while ";
+        if (size_t at = fragment.find(gate); at != std::string::npos) {
+            std::istringstream line(fragment.substr(at + gate.size(), fragment.find('\n', at) - at - gate.size()));
+            std::string parameter, above, zero;
+            if (line >> parameter >> above >> zero && above == ">" && zero == "0")
+                impl_->timeGates.insert_or_assign(name, parameter);
+        }
     }
     glGenVertexArrays(1, &impl_->vao);
     glGenBuffers(1, &impl_->vbo);
@@ -477,7 +640,8 @@ void GlRenderer::RenderFrame(bool present) {
     stats_.worldQuads = queue_.world().size();
     stats_.overlayQuads = queue_.overlay().size();
     d.unblended = 0;
-    d.Draw(queue_, WINDOW_FRAMEBUFFER, width, height, stats_);
+    if (d.reuseStillFrames) d.SizeKept(width, height);
+    if (!d.ShowKept(queue_, width, height, stats_)) d.Draw(queue_, WINDOW_FRAMEBUFFER, width, height, stats_);
     stats_.unblendedDrawCalls = d.unblended;
     d.pictureShown = d.pictureShown || stats_.worldQuads + stats_.overlayQuads > 0;
     d.frameWidth = width;
@@ -495,6 +659,8 @@ void GlRenderer::RenderFrame(bool present) {
 }
 
 void GlRenderer::Finish() const { glFinish(); }
+
+void GlRenderer::SetReuseStillFrames(bool reuse) { impl_->reuseStillFrames = reuse; }
 
 Image GlRenderer::ReadFrame() {
     Impl& d = *impl_;

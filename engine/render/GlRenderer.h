@@ -18,6 +18,8 @@ class GraphicsSurface;
 //   4. draws the overlay layer in window pixels on top (before the filters
 //      when the camera's filterOverlay is set);
 //   5. shows the frame on the surface (an offscreen surface only keeps it).
+// A frame that is the one before again, quad for quad (the menu at rest), is
+// shown from a copy of it instead (see SetReuseStillFrames).
 // Without filters everything is drawn straight into the surface's own
 // framebuffer; with them the picture is built in offscreen targets, which
 // exist only while a filter is on, and the last pass writes to the surface.
@@ -42,6 +44,9 @@ public:
     Image ReadFrame();
     // Waits until the GL has finished every command sent (for timing).
     void Finish() const;
+    // A frame with the same quads as the one before is shown from a copy of
+    // it rather than drawn again (on by default); off draws every frame.
+    void SetReuseStillFrames(bool reuse);
 
     struct Stats {
         size_t worldQuads = 0;
@@ -53,6 +58,7 @@ public:
         size_t textureUploads = 0;  // since the renderer was made
         float shaderTime = 0;       // the _Time the last frame's shaders were given
         size_t picturesDrawn = 0;   // since the renderer was made (RenderQueue::DrawInto)
+        size_t framesReused = 0;    // since the renderer was made: frames shown again from their copy
     };
     const Stats& stats() const { return stats_; }
     RenderQueue& queue() { return queue_; }

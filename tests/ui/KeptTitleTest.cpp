@@ -179,3 +179,42 @@ TEST(KeptTitle, HeadlessDrawsNoPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// A menu at rest is shown from a copy of its frame, the very same pixels;
+// anything that changes is drawn at once.
+TEST(StillFrames, TheMenuAtRestIsShownFromItsCopyAndAChangeIsDrawnAtOnce) {
+    GameHarness game(3);
+    std::unique_ptr<OffscreenPictures> pictures;
+    try {
+        pictures = std::make_unique<OffscreenPictures>(game.runtime);
+    } catch (const std::exception& e) {
+        GTEST_SKIP() << "no offscreen OpenGL context: " << e.what();
+    }
+    engine::GlRenderer& renderer = *engine::GlRenderer::Current();
+    game.Tick(MENU_AT_REST);
+    const size_t before = renderer.stats().framesReused;
+    game.Tick(10);
+    EXPECT_GE(renderer.stats().framesReused, before + 8) << "the menu at rest is drawn afresh every frame";
+    engine::Image copy = OffscreenPictures::Keep("still-frames", "menu-copy");
+    renderer.SetReuseStillFrames(false);
+    renderer.RenderFrame(false);
+    engine::Image drawn = OffscreenPictures::Keep("still-frames", "menu-drawn");
+    renderer.SetReuseStillFrames(true);
+    ASSERT_EQ(copy.width, drawn.width);
+    // The same frame: a target of its own may round a blend by a level where the window does not.
+    int largest = 0;
+    for (size_t i = 0; i < copy.rgba.size(); ++i) largest = std::max(largest, std::abs(int(copy.rgba[i]) - int(drawn.rgba[i])));
+    EXPECT_LE(largest, 1) << "the copy differs from the frame drawn";
+
+    // The title's text changes: the next frame shows it.
+    const size_t reused = renderer.stats().framesReused;
+    Title()->text = "LOOPSKY";
+    game.Tick();
+    EXPECT_EQ(renderer.stats().framesReused, reused);
+    engine::Image changed = OffscreenPictures::Keep("still-frames", "menu-changed");
+    EXPECT_GT(InBox(copy, changed, *Title()).differing, 500);
+}
+
+}  // namespace
