@@ -38,6 +38,8 @@ struct Stage {
             state.SkipWithError(e.what());
             return false;
         }
+        // Each frame is drawn: a frozen scene shown again from its copy would time the copy.
+        renderer->SetReuseStillFrames(false);
         runtime.AddSystem(renderer.get());
         return true;
     }
