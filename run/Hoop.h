@@ -1,6 +1,5 @@
 #pragma once
 #include <cmath>
-#include <memory>
 #include <vector>
 
 #include "core/AbstractHoop.h"
@@ -15,7 +14,6 @@
 #include "engine/Time.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
 #include "run/Fever.h"
 #include "run/IHoop.h"
@@ -41,7 +39,6 @@ public:
     engine::SpriteRenderer* front = nullptr;
     engine::SpriteRenderer* back = nullptr;
     engine::SpriteRenderer* netPicture = nullptr;  // shown and faded with the ring
-    std::shared_ptr<engine::Material> dissolve;     // worn by both halves only while burning
     std::vector<engine::Collider2D*> colliders;
     engine::ParticleSystem* swishParticles = nullptr;
 
@@ -174,12 +171,9 @@ protected:
         back->color = c;
         if (netPicture) netPicture->color.a = alpha;
     }
-    // A whole ring is drawn as a plain sprite: software GL builds code for each
-    // shader it first meets, and the menu's first frame should not pay for a burn.
     void SetDissolve(float rate) {
-        if (!dissolve) return;
-        dissolve->SetFloat("_DissolveRate", rate);
-        for (auto* half : {front, back}) half->material = rate > 0 ? dissolve : nullptr;
+        for (auto* half : {front, back})
+            if (half->material) half->material->SetFloat("_DissolveRate", rate);
     }
     void SetColliders(bool on) {
         for (auto* c : colliders) c->SetEnabled(on);

@@ -56,8 +56,11 @@ void BuildHoop(GameObject& root, Hoop<T>& hoop, GameObject& ringParent) {
         art::SpriteOf("hoopBack", artWidth, {0.5f, 1 - 40.0f / 80.0f}), layout::ORDER_RING_BACK);
     auto& front = static_cast<GameObject*>(part("Front"))->AddComponent<SpriteRenderer>(
         art::SpriteOf("hoopFront", artWidth, {0.5f, 1 - 40.0f / 80.0f}), layout::ORDER_RING_FRONT);
-    hoop.dissolve = std::make_shared<engine::Material>("Dissolve");
-    hoop.dissolve->SetFloat("_DissolveRate", 0);
+    for (SpriteRenderer* half : {&back, &front}) {
+        half->material = std::make_shared<engine::Material>("Dissolve");
+        half->material->SetFloat("_DissolveRate", 0);
+        half->material->SetPlainWhileZero("_DissolveRate");
+    }
     engine::Sprite netSprite = art::SpriteOf("net", artWidth, {0.5f, 1.0f});
     netSprite.pivot.y = 1 - 40.0f / float(std::max(netSprite.rect.h, 1));
     hoop.netPicture =

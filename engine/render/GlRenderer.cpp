@@ -76,6 +76,7 @@ struct GlRenderer::Impl {
     bool shown = false;                   // the last frame went to the window and left its back buffer
     bool pictureShown = false;            // a frame with something in it has been drawn
     size_t unblended = 0;                 // draw calls without blending, this frame
+    std::vector<std::string> programsUsed;  // since the renderer was made
     float time = 0;                       // the shaders' _Time this frame: the moment it shows
     GLuint vao = 0, vbo = 0, ibo = 0;
     size_t vboBytes = 0, indexQuads = 0;
@@ -244,12 +245,14 @@ struct GlRenderer::Impl {
                 else glDisable(GL_BLEND);
             }
             SetScissor(first, canvas, within);
-            const Material* material = first.material;
+            const Material* material = first.material && !first.material->DrawnPlain() ? first.material : nullptr;
             // A picture of coverage alone (a glyph atlas, a panel's shape) is white where covered.
             const std::string_view shader = material                       ? std::string_view(material->shader())
                                             : textures.Get(first.texture) && textures.Coverage(first.texture) ? "Text"
                                                                                                                : "Sprite";
             const GlProgram& program = Program(shader);
+            if (std::find(programsUsed.begin(), programsUsed.end(), shader) == programsUsed.end())
+                programsUsed.emplace_back(shader);
             if (&program != bound) {
                 bound = &program;
                 glUseProgram(program.id());
@@ -643,6 +646,7 @@ void GlRenderer::RenderFrame(bool present) {
     if (d.reuseStillFrames) d.SizeKept(width, height);
     if (!d.ShowKept(queue_, width, height, stats_)) d.Draw(queue_, WINDOW_FRAMEBUFFER, width, height, stats_);
     stats_.unblendedDrawCalls = d.unblended;
+    if (stats_.programsUsed.size() != d.programsUsed.size()) stats_.programsUsed = d.programsUsed;
     d.pictureShown = d.pictureShown || stats_.worldQuads + stats_.overlayQuads > 0;
     d.frameWidth = width;
     d.frameHeight = height;

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/Runtime.h"
 #include "engine/image/Image.h"
@@ -59,6 +61,7 @@ public:
         float shaderTime = 0;       // the _Time the last frame's shaders were given
         size_t picturesDrawn = 0;   // since the renderer was made (RenderQueue::DrawInto)
         size_t framesReused = 0;    // since the renderer was made: frames shown again from their copy
+        std::vector<std::string> programsUsed;  // the shaders pictures were drawn with, in first use
     };
     const Stats& stats() const { return stats_; }
     RenderQueue& queue() { return queue_; }

@@ -13,12 +13,17 @@ uint64_t NextId() {
 Material::Material(std::string shader, BlendMode blend) : shader_(std::move(shader)), blend_(blend), id_(NextId()) {}
 
 Material::Material(const Material& other)
-    : shader_(other.shader_), blend_(other.blend_), id_(NextId()), properties_(other.properties_) {}
+    : shader_(other.shader_),
+      blend_(other.blend_),
+      id_(NextId()),
+      properties_(other.properties_),
+      plainWhileZero_(other.plainWhileZero_) {}
 
 Material& Material::operator=(const Material& other) {
     shader_ = other.shader_;
     blend_ = other.blend_;
     properties_ = other.properties_;
+    plainWhileZero_ = other.plainWhileZero_;
     return *this;
 }
 

@@ -164,6 +164,11 @@ TEST(StartupWork, NothingWaitsWorksAheadOrLooksForControllersBeforeTheMenusFirst
     EXPECT_EQ(session.runtime().clock.frameCount, 2u) << "the menu's first frame was drawn before its first step";
     const uint64_t menuDrawn = engine::Textures::Drawings();
     EXPECT_GT(menuDrawn, drawings) << "the menu drew its own pictures";
+    // Software GL builds code for each shader it meets: the unlit ball and the whole ring cost none of their effects'.
+    const auto& shaders = engine::GlRenderer::Current()->stats().programsUsed;
+    EXPECT_NE(std::find(shaders.begin(), shaders.end(), "Sprite"), shaders.end());
+    for (const std::string& shader : shaders)
+        EXPECT_TRUE(shader == "Sprite" || shader == "Text") << "the menu's first frame was drawn with " << shader;
     // A start that ends on this frame would pay for work ahead it drops: it begins a frame later.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(engine::Textures::Drawings(), menuDrawn) << "pictures were drawn ahead on the menu's first frame";

@@ -65,33 +65,32 @@ TEST_F(RunScenario, PlainSwishSwishSwishPlainSwishScoresThirteen) {
     EXPECT_EQ(Stats::i->GetScore(), 13);
 }
 
-// Only a burning ring wears the burn's shader: software GL builds code for
-// each shader it first meets, so whole rings are plain sprites.
+// Only a burning ring is drawn with the burn: a whole one is a plain picture.
 TEST_F(RunScenario, OnlyABurningRingIsDrawnWithTheBurn) {
     StartPlaying();
-    auto wearsBurn = [](StaticHoop* h) {
-        return h->front->material && h->front->material->shader() == "Dissolve" && h->back->material == h->front->material;
+    auto burning = [](StaticHoop* h) {
+        return h->front->material && !h->front->material->DrawnPlain() && h->back->material &&
+               !h->back->material->DrawnPlain();
     };
     std::vector<StaticHoop*> passed;
     for (int drop = 0; drop < 3; ++drop) {
         auto* hoop = dynamic_cast<StaticHoop*>(HoopSpawner::i->GetCurrentHoop());
         ASSERT_NE(hoop, nullptr);
-        EXPECT_EQ(hoop->front->material, nullptr) << "drop " << drop;
+        ASSERT_NE(hoop->front->material, nullptr);
+        EXPECT_TRUE(hoop->front->material->DrawnPlain()) << "drop " << drop;
         ASSERT_TRUE(Drop());
         passed.push_back(hoop);
     }
     ASSERT_EQ(game.Passes(), (std::vector<int>{2, 3, 4}));
     game.Tick(3);
-    EXPECT_FALSE(wearsBurn(passed[0]));
-    EXPECT_FALSE(wearsBurn(passed[1]));
-    ASSERT_TRUE(wearsBurn(passed[2]));
-    EXPECT_GT(passed[2]->front->material->GetFloat("_DissolveRate"), 0.0f);
+    EXPECT_FALSE(burning(passed[0]));
+    EXPECT_FALSE(burning(passed[1]));
+    EXPECT_TRUE(burning(passed[2]));
     // Burnt away and handed out again, it is a plain ring once more.
     ASSERT_TRUE(game.TickUntil([&] { return !passed[2]->enabled(); }, 120));
     StaticHoop& again = StaticHoop::Get();
     ASSERT_EQ(&again, passed[2]);
-    EXPECT_EQ(again.front->material, nullptr);
-    EXPECT_EQ(again.back->material, nullptr);
+    EXPECT_FALSE(burning(&again));
 }
 
 TEST_F(RunScenario, EnteringARingFromBelowEndsTheRun) {
