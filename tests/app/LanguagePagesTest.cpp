@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <stb/stb_image.h>
 
 #include "app/Session.h"
@@ -88,12 +90,18 @@ public:
         o.frames = 1000000;
         o.width = WIDTH;
         o.height = HEIGHT;
-        o.screenshot = (fs::temp_directory_path() / "skyloop-language-first-frame.png").string();  // a renderer
+        o.screenshot =  // a renderer; the file is this process's own, as suites may run side by side
+            (fs::temp_directory_path() / ("skyloop-language-first-frame-" + std::to_string(::getpid()) + ".png")).string();
         o.atFrame = 1;
+        shot_ = o.screenshot;
         session = std::make_unique<Session>(o);
         started = session->Start() == 0;
     }
-    ~Play() { session->Finish(); }
+    ~Play() {
+        session->Finish();
+        std::error_code ec;
+        fs::remove(shot_, ec);
+    }
 
     bool Until(const std::function<bool()>& done, int frames = 600) {
         for (int i = 0; i < frames; ++i) {
@@ -110,6 +118,9 @@ public:
 
     std::unique_ptr<Session> session;
     bool started = false;
+
+private:
+    std::string shot_;
 };
 
 // Drops the ball from just above the next ring, clear of its rims.

@@ -34,7 +34,9 @@ struct Picture {
 Picture Shoot(const std::string& name, const std::string& script, const std::string& arguments, int frame) {
     fs::path out = fs::path(SKYLOOP_SOURCE_DIR) / "test-output";
     fs::create_directories(out);
-    fs::path scriptFile = fs::temp_directory_path() / ("skyloop-shot-" + name + ".txt");
+    // Two checkouts' suites may run at once: the script file is this process's own.
+    fs::path scriptFile =
+        fs::temp_directory_path() / ("skyloop-shot-" + name + "-" + std::to_string(::getpid()) + ".txt");
     std::ofstream(scriptFile) << script;
     fs::path png = out / (name + ".png");
     fs::remove(png);
