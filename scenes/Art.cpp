@@ -69,6 +69,9 @@ std::thread g_readingAhead;
 }
 
 void StartReadingAhead() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return;  // a page without threads reads the recipes where they are registered
+#endif
     if (g_readingAhead.joinable()) return;
     g_readingAhead = std::thread([] {
         try {
