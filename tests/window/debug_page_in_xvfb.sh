@@ -33,8 +33,9 @@ export SDL_AUDIODRIVER=dummy
 "$BIN" --debug --size 540x960 --seed 4 --data-dir "$DATA" --frames 100000 >"$OUT/events.jsonl" 2>"$OUT/game.log" &
 GAME=$!
 
+# As long as the shared helper waits: a sanitizer build on two cores opens its window slowly.
 WINDOW=""
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   WINDOW="$(xdotool search --name '^Skyloop$' 2>/dev/null | head -1 || true)"
   [[ -n "$WINDOW" ]] && break
   sleep 0.1
