@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 #include "app/ScriptInput.h"
 #include "engine/Time.h"
@@ -17,6 +18,7 @@
 #include "core/App.h"
 #include "ui/ChallengesMenuButton.h"
 #include "ui/MenuPage.h"
+#include "core/LanguageFonts.h"
 #include "core/Translator.h"
 #include "engine/AnalyticsClient.h"
 #include "scenes/Art.h"
@@ -39,6 +41,7 @@
 #include "engine/store/MemoryStore.h"
 #include "engine/store/OpenStore.h"
 #include "engine/store/Store.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/InterfaceFonts.h"
 #include "engine/ui/UiEventSystem.h"
 #include "publisher/Calyx.h"
@@ -67,6 +70,7 @@ Session::Session(Options options, engine::FrameClock* clock)
 
 Session::~Session() {
     art::FinishReadingAhead();
+    if (textsAhead_.joinable()) textsAhead_.join();
     ahead_.reset();
     if (runtime_) {
         if (player_) runtime_->RemoveSystem(player_.get());
@@ -137,6 +141,7 @@ int Session::Start() {
     seed_ = seed;
 
     runtime_ = std::make_unique<engine::Runtime>();
+    if (!options_.headless) StartLoadingTexts();
     if (options_.noVideo) Calyx::SetVideoAvailable(false);
     std::string dataDir = options_.dataDir;
     if (dataDir.empty() && !options_.headless && !player_) dataDir = DefaultDataDir();
@@ -207,6 +212,7 @@ int Session::Start() {
         runtime_->AddSystem(audio_.get());
 
         runtime_->drawsBetweenSteps = !options_.headless;
+        FinishLoadingTexts();
         RegisterScenes(*runtime_, settings_);
         runtime_->LoadSceneNow(0);
     } catch (const std::exception& e) {
@@ -224,6 +230,28 @@ int Session::Start() {
     steps_.Reset();
     if (!options_.frameTimes.empty()) frameTimes_.reserve(1 << 16);
     return 0;
+}
+
+void Session::StartLoadingTexts() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return;  // a page without threads loads them in the launch scene
+#endif
+    // Made here, not on the worker: the fonts' per-run state is registered by the thread that runs.
+    engine::Font::Get(engine::FontStyle::Regular);
+    textsAhead_ = std::thread([this] {
+        try {
+            Translator::Load();
+            LoadLanguageFonts();
+        } catch (...) {
+            textsAheadError_ = std::current_exception();
+        }
+    });
+}
+
+void Session::FinishLoadingTexts() {
+    if (!textsAhead_.joinable()) return;
+    textsAhead_.join();
+    if (textsAheadError_) std::rethrow_exception(std::exchange(textsAheadError_, nullptr));
 }
 
 int Session::ChooseLanguage(const std::vector<std::string>& held) {
@@ -365,6 +393,9 @@ void Session::CapFrameRate() {
 }
 
 void Session::StartWorkAhead() {
+    // The shaders no page has drawn with yet, so a run never stops to build
+    // one; a game shader that does not build stops the game here, named.
+    if (renderer_) renderer_->BuildAllShaders();
     std::vector<std::function<void()>> tasks = engine::Textures::PendingDrawings();
     for (auto& task : engine::AudioClips::PendingSyntheses()) tasks.push_back(std::move(task));
     ahead_ = std::make_unique<engine::BackgroundWork>();

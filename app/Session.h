@@ -1,6 +1,8 @@
 #pragma once
+#include <exception>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Autopilot.h"
@@ -95,6 +97,12 @@ private:
     // Draws the pictures and makes the sounds not needed yet, once the first
     // frame is out (a window only: headless makes only what it uses).
     std::unique_ptr<engine::BackgroundWork> ahead_;
+    // A window loads the texts and the fonts' letters while it opens; the
+    // launch scene, which shows them, waits for it (FinishLoadingTexts).
+    std::thread textsAhead_;
+    std::exception_ptr textsAheadError_;
+    void StartLoadingTexts();
+    void FinishLoadingTexts();
     long frames_ = -1;
     long shotFrame_ = -1;
     long framesRun_ = 0;

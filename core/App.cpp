@@ -67,7 +67,7 @@ engine::Routine App::LoadGameSceneAtEndOfFrame() {
 
 void App::Setup() {
     Translator::Load();
-    LoadLanguageFonts();
+    if (!LanguageFontsLoaded()) LoadLanguageFonts();  // a window loads them while it opens
     if (!setUp->makeSystemObjects) throw std::logic_error("App: no set-up was registered");
     setUp->makeSystemObjects();
 }

@@ -4,9 +4,14 @@
 
 #include "core/Translator.h"
 #include "engine/Log.h"
+#include "engine/PerRun.h"
 #include "engine/Resources.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/InterfaceFonts.h"
+
+namespace {
+engine::PerRun<std::string> g_loadedFor;  // the language whose fonts are loaded
+}
 
 void LoadLanguageFonts() {
     try {
@@ -20,4 +25,7 @@ void LoadLanguageFonts() {
     texts += Translator::AllTranslations();
     for (engine::FontStyle style : {engine::FontStyle::Bold, engine::FontStyle::Regular})
         engine::Font::Get(style).Warm(texts);
+    *g_loadedFor = Translator::Language();
 }
+
+bool LanguageFontsLoaded() { return !Translator::Language().empty() && *g_loadedFor == Translator::Language(); }

@@ -1,5 +1,6 @@
 #include "engine/Log.h"
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 namespace {
@@ -7,6 +8,8 @@ std::vector<Log::Entry>& Store() { static std::vector<Log::Entry> entries; retur
 LogLevel& EchoLevel() { static LogLevel level = LogLevel::Info; return level; }
 std::function<void(const Log::Entry&)>& Sink() { static std::function<void(const Log::Entry&)> s; return s; }
 constexpr size_t MAX_KEPT = 10000;
+// Workers loading at start write too; a sink may write again.
+std::recursive_mutex& Writing() { static std::recursive_mutex lock; return lock; }
 }
 
 const char* LogLevelName(LogLevel level) {
@@ -20,6 +23,7 @@ const char* LogLevelName(LogLevel level) {
 }
 
 void Log::Write(LogLevel level, const std::string& message) {
+    std::lock_guard<std::recursive_mutex> hold(Writing());
     auto& entries = Store();
     if (entries.size() >= MAX_KEPT) entries.erase(entries.begin(), entries.begin() + MAX_KEPT / 2);
     entries.push_back({level, message});

@@ -67,7 +67,17 @@ std::string ReadShader(const std::string& path) {
 
 struct GlRenderer::Impl {
     GraphicsSurface& surface;
-    std::map<std::string, std::unique_ptr<GlProgram>, std::less<>> programs;
+    // A shader's texts, built into a program the first time something is
+    // drawn with it (or when all are built, once the menu is up): software GL
+    // spends a millisecond or more on each, and the menu's first frame needs two.
+    struct Shader {
+        std::string vertex, fragment;  // as compiled, after the effects' shared part
+        std::string file;              // a game shader's, named when it does not build
+        bool readsTime = false;        // it mentions _Time
+        std::unique_ptr<GlProgram> program;
+    };
+    std::map<std::string, Shader, std::less<>> shaders;
+    std::vector<std::string> programsBuilt;  // in the order they were built
     GlTextureCache textures;
     // Where a filtered picture is built, only while a filter is on: at the
     // frame's size, and at one pixel a cell for a pixelated one.
@@ -93,7 +103,7 @@ struct GlRenderer::Impl {
 
     ~Impl() {
         if (!Loaded()) return;
-        programs.clear();
+        shaders.clear();
         if (kept.texture) glDeleteTextures(1, &kept.texture);
         if (ibo) glDeleteBuffers(1, &ibo);
         if (vbo) glDeleteBuffers(1, &vbo);
@@ -101,13 +111,29 @@ struct GlRenderer::Impl {
     }
 
     const GlProgram& Program(std::string_view shader) {
-        auto it = programs.find(shader);
-        if (it != programs.end()) return *it->second;
-        if (std::find(warned.begin(), warned.end(), shader) == warned.end()) {
-            warned.emplace_back(shader);
-            Log::Warning("no shader named \"" + std::string(shader) + "\"; drawing with \"Sprite\"");
+        auto it = shaders.find(shader);
+        if (it == shaders.end()) {
+            if (std::find(warned.begin(), warned.end(), shader) == warned.end()) {
+                warned.emplace_back(shader);
+                Log::Warning("no shader named \"" + std::string(shader) + "\"; drawing with \"Sprite\"");
+            }
+            it = shaders.find("Sprite");
         }
-        return *programs.find("Sprite")->second;
+        return Built(it->first, it->second);
+    }
+
+    const GlProgram& Built(const std::string& name, Shader& shader) {
+        if (shader.program) return *shader.program;
+        auto program = std::make_unique<GlProgram>();
+        try {
+            program->Build(name, shader.vertex.c_str(), shader.fragment, surface.isGles());
+        } catch (const std::exception& e) {
+            if (shader.file.empty()) throw;
+            throw std::runtime_error(shader.file + ": " + e.what());
+        }
+        shader.program = std::move(program);
+        programsBuilt.push_back(name);
+        return *shader.program;
     }
 
     void EnsureIndices(size_t quads) {
@@ -344,7 +370,8 @@ struct GlRenderer::Impl {
         bool valid = false;  // the texture holds the frame
         // The frame read back and uploaded as an ordinary picture, drawn as
         // the sky is (the same shader and state, nothing new to compile in a
-        // steady frame); made at each new frame size, so never in a steady one.
+        // steady frame); made when a frame is first kept and at each new size,
+        // so never in a steady one.
         GLuint texture = 0;
         int textureWidth = 0, textureHeight = 0;
         std::unique_ptr<uint8_t[]> pixels;  // left unset, so untouched memory until a copy is made
@@ -352,7 +379,8 @@ struct GlRenderer::Impl {
         std::vector<Quad> quad;
     } kept;
 
-    // At a new frame size: room for a copy of the frame.
+    // Room for a copy of the frame: made when a frame is first kept (never
+    // at start, where every frame is new), and again at each new size.
     void SizeKept(int width, int height) {
         if (kept.textureWidth == width && kept.textureHeight == height) return;
         if (!kept.texture) glGenTextures(1, &kept.texture);
@@ -409,7 +437,8 @@ struct GlRenderer::Impl {
     // is above 0 and that parameter is 0 ("// time moves it only while _X > 0").
     bool Still(const Quad& q) {
         if (!q.material) return true;
-        if (Program(q.material->shader()).Location("_Time") < 0) return true;
+        auto shader = shaders.find(q.material->shader());
+        if (shader == shaders.end() || !shader->second.readsTime) return true;
         auto gate = timeGates.find(q.material->shader());
         return gate != timeGates.end() && q.material->DrawnFloat(gate->second) <= 0;
     }
@@ -457,8 +486,8 @@ struct GlRenderer::Impl {
             }
             return false;
         }
-        if (kept.textureWidth != width || kept.textureHeight != height) return false;
         if (!kept.valid) {
+            SizeKept(width, height);
             // Drawn as usual, then read back into the copy.
             Draw(queue, WINDOW_FRAMEBUFFER, width, height, stats);
             glBindFramebuffer(GL_FRAMEBUFFER, WINDOW_FRAMEBUFFER);
@@ -576,22 +605,18 @@ GlRenderer::GlRenderer(GraphicsSurface& surface) : impl_(std::make_unique<Impl>(
     const char* missing = nullptr;
     if (!gl::Load([&](const char* name) { return surface.GetProcAddress(name); }, &missing))
         throw std::runtime_error(std::string("OpenGL entry point missing: ") + (missing ? missing : "?"));
-    for (const char* name : SHADERS) {
-        const ShaderSource* source = FindShaderSource(name);
-        auto program = std::make_unique<GlProgram>();
-        program->Build(name, source->vertex, std::string(source->fragmentPrelude) + source->fragment, surface.isGles());
-        impl_->programs.emplace(name, std::move(program));
-    }
+    auto add = [&](const std::string& name, const ShaderSource& source, std::string file) {
+        Impl::Shader& shader = impl_->shaders[name];
+        shader.vertex = source.vertex;
+        shader.fragment = std::string(source.fragmentPrelude) + source.fragment;
+        shader.file = std::move(file);
+        shader.readsTime = shader.fragment.find("_Time") != std::string::npos;
+        shader.program.reset();
+    };
+    for (const char* name : SHADERS) add(name, *FindShaderSource(name), "");
     for (const auto& [name, path] : GameShaders()) {
         std::string fragment = ReadShader(path);
-        ShaderSource source = EffectShaderSource(name.c_str(), fragment.c_str());
-        auto program = std::make_unique<GlProgram>();
-        try {
-            program->Build(name, source.vertex, std::string(source.fragmentPrelude) + source.fragment, surface.isGles());
-        } catch (const std::exception& e) {
-            throw std::runtime_error(path + ": " + e.what());
-        }
-        impl_->programs.insert_or_assign(name, std::move(program));
+        add(name, EffectShaderSource(name.c_str(), fragment.c_str()), path);
         // "// time moves it only while _X > 0": a frame with it at 0 may be shown again from a copy.
         const std::string gate = "// time moves it only while ";
         if (size_t at = fragment.find(gate); at != std::string::npos) {
@@ -643,10 +668,10 @@ void GlRenderer::RenderFrame(bool present) {
     stats_.worldQuads = queue_.world().size();
     stats_.overlayQuads = queue_.overlay().size();
     d.unblended = 0;
-    if (d.reuseStillFrames) d.SizeKept(width, height);
     if (!d.ShowKept(queue_, width, height, stats_)) d.Draw(queue_, WINDOW_FRAMEBUFFER, width, height, stats_);
     stats_.unblendedDrawCalls = d.unblended;
     if (stats_.programsUsed.size() != d.programsUsed.size()) stats_.programsUsed = d.programsUsed;
+    if (stats_.programsBuilt.size() != d.programsBuilt.size()) stats_.programsBuilt = d.programsBuilt;
     d.pictureShown = d.pictureShown || stats_.worldQuads + stats_.overlayQuads > 0;
     d.frameWidth = width;
     d.frameHeight = height;
@@ -665,6 +690,11 @@ void GlRenderer::RenderFrame(bool present) {
 void GlRenderer::Finish() const { glFinish(); }
 
 void GlRenderer::SetReuseStillFrames(bool reuse) { impl_->reuseStillFrames = reuse; }
+
+void GlRenderer::BuildAllShaders() {
+    for (auto& [name, shader] : impl_->shaders) impl_->Built(name, shader);
+    stats_.programsBuilt = impl_->programsBuilt;
+}
 
 Image GlRenderer::ReadFrame() {
     Impl& d = *impl_;

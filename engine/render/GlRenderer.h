@@ -49,6 +49,10 @@ public:
     // A frame with the same quads as the one before is shown from a copy of
     // it rather than drawn again (on by default); off draws every frame.
     void SetReuseStillFrames(bool reuse);
+    // A shader is built the first time something is drawn with it; this
+    // builds the rest, so none has to be built in the middle of a run. Throws
+    // naming a game shader's file that does not build.
+    void BuildAllShaders();
 
     struct Stats {
         size_t worldQuads = 0;
@@ -62,6 +66,7 @@ public:
         size_t picturesDrawn = 0;   // since the renderer was made (RenderQueue::DrawInto)
         size_t framesReused = 0;    // since the renderer was made: frames shown again from their copy
         std::vector<std::string> programsUsed;  // the shaders pictures were drawn with, in first use
+        std::vector<std::string> programsBuilt;  // the shaders built into programs, in that order
     };
     const Stats& stats() const { return stats_; }
     RenderQueue& queue() { return queue_; }

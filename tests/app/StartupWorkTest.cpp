@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include "engine/audio/AudioClips.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Textures.h"
+#include "tests/helpers/ShellOutput.h"
 
 namespace fs = std::filesystem;
 
@@ -169,6 +171,11 @@ TEST(StartupWork, NothingWaitsWorksAheadOrLooksForControllersBeforeTheMenusFirst
     EXPECT_NE(std::find(shaders.begin(), shaders.end(), "Sprite"), shaders.end());
     for (const std::string& shader : shaders)
         EXPECT_TRUE(shader == "Sprite" || shader == "Text") << "the menu's first frame was drawn with " << shader;
+    // Nor are the other shaders built for it.
+    std::vector<std::string> built = engine::GlRenderer::Current()->stats().programsBuilt, used = shaders;
+    std::sort(built.begin(), built.end());
+    std::sort(used.begin(), used.end());
+    EXPECT_EQ(built, used) << "built shaders the menu's first frame does not draw with";
     // A start that ends on this frame would pay for work ahead it drops: it begins a frame later.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(engine::Textures::Drawings(), menuDrawn) << "pictures were drawn ahead on the menu's first frame";
@@ -178,7 +185,27 @@ TEST(StartupWork, NothingWaitsWorksAheadOrLooksForControllersBeforeTheMenusFirst
     while (session.Frame()) {
     }
     EXPECT_EQ(session.runtime().clock.frameCount, 6u);
+    // Once the menu is up, every shader is built, so a run never waits for one.
+    built = engine::GlRenderer::Current()->stats().programsBuilt;
+    for (const char* shader : {"Fire", "Dissolve", "Particle", "Pixelate", "Negative"})
+        EXPECT_NE(std::find(built.begin(), built.end(), shader), built.end()) << shader << " was not built";
     EXPECT_EQ(session.Finish(), 0);
+    fs::remove_all(dir);
+}
+
+// A game shader that does not build still stops the game before any run,
+// naming its file, though shaders are built only once the menu is up.
+TEST(StartupWork, ABrokenShaderStopsTheGameOnTheMenuNamingItsFile) {
+    const fs::path dir = fs::temp_directory_path() / ("skyloop-broken-shader-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy(SKYLOOP_SOURCE_DIR "/resources", dir / "resources", fs::copy_options::recursive);
+    std::ofstream(dir / "resources" / "shaders" / "Fire.glsl", std::ios::app) << "void Broken() { undefinedThing; }\n";
+    CommandResult r = RunCommand("env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_CACHE_HOME=" +
+                                 (dir / "cache").string() + " " SKYLOOP_BINARY " --frames 30 --resources " +
+                                 (dir / "resources").string() + " --data-dir " + (dir / "data").string() + " 2>&1");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("Fire.glsl"), std::string::npos) << r.out;
     fs::remove_all(dir);
 }
 

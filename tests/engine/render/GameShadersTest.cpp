@@ -54,6 +54,7 @@ TEST_F(GameShadersTest, EachFileOfTheShadersFolderIsAShaderByItsName) {
     EXPECT_FALSE(Log::Contains(LogLevel::Warning, "Tint"));
 }
 
+// Shaders are built when first drawn with, or all at once when asked.
 TEST_F(GameShadersTest, AShaderThatDoesNotCompileStopsTheRendererNamingItsFile) {
     ShaderFolder folder({{"Broken.glsl", "void main() { o_Color = undefinedThing; }\n"}});
     WindowOptions options;
@@ -66,8 +67,10 @@ TEST_F(GameShadersTest, AShaderThatDoesNotCompileStopsTheRendererNamingItsFile) 
     } catch (const std::exception& e) {
         GTEST_SKIP() << "no offscreen OpenGL context: " << e.what();
     }
+    GlRenderer broken(*surface);
+    EXPECT_TRUE(broken.stats().programsBuilt.empty()) << "a shader was built before anything was drawn with it";
     try {
-        GlRenderer broken(*surface);
+        broken.BuildAllShaders();
         FAIL() << "a shader that does not compile was accepted";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find(folder.File("Broken.glsl").string()), std::string::npos) << e.what();
