@@ -1,6 +1,6 @@
 #include "engine/render/gl/GlTextureCache.h"
 
-#include <cstring>
+#include "engine/image/Premultiply.h"
 
 namespace engine::gl {
 
@@ -70,7 +70,8 @@ void GlTextureCache::Upload(Entry& e, const Image& image, TextureFilter filter) 
         // Coverage goes up as it is: white is implied, so nothing to premultiply.
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, image.width, image.height, 0, GL_RED, GL_UNSIGNED_BYTE, image.rgba.data());
     } else {
-        e.opaque = Premultiply(image);
+        scratch_.resize(image.rgba.size());
+        e.opaque = Premultiply(image.rgba.data(), scratch_.data(), image.rgba.size());
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      scratch_.data());
         if (scratch_.size() > (1u << 20)) scratch_ = {};  // a large picture's buffer is not kept for the next
@@ -81,31 +82,6 @@ void GlTextureCache::Upload(Entry& e, const Image& image, TextureFilter filter) 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     ++uploads_;
-}
-
-bool GlTextureCache::Premultiply(const Image& image) {
-    scratch_.resize(image.rgba.size());
-    const uint8_t* from = image.rgba.data();
-    uint8_t* to = scratch_.data();
-    bool opaque = true;
-    for (size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
-        const unsigned a = from[i + 3];
-        // Most of a picture is fully opaque or fully clear: those pixels need no arithmetic.
-        if (a == 255) {
-            std::memcpy(to + i, from + i, 4);
-            continue;
-        }
-        opaque = false;
-        if (a == 0) {
-            std::memset(to + i, 0, 4);
-            continue;
-        }
-        to[i] = uint8_t((from[i] * a + 127) / 255);
-        to[i + 1] = uint8_t((from[i + 1] * a + 127) / 255);
-        to[i + 2] = uint8_t((from[i + 2] * a + 127) / 255);
-        to[i + 3] = uint8_t(a);
-    }
-    return opaque;
 }
 
 }  // namespace engine::gl

@@ -46,9 +46,8 @@ private:
         std::unique_ptr<GlRenderTarget> rendered;  // for pictures the renderer draws
     };
     void Upload(Entry& entry, const Image& image, TextureFilter filter);
-    bool Premultiply(const Image& image);  // into scratch_; whether every pixel is opaque
     std::vector<Entry> entries_;
-    std::vector<uint8_t> scratch_;
+    std::vector<uint8_t> scratch_;  // a picture premultiplied, on its way up
     size_t uploads_ = 0;
     TextureId nextToCheck_ = 1;
 };
