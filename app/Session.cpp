@@ -41,7 +41,6 @@
 #include "engine/store/MemoryStore.h"
 #include "engine/store/OpenStore.h"
 #include "engine/store/Store.h"
-#include "engine/ui/Font.h"
 #include "engine/ui/InterfaceFonts.h"
 #include "engine/ui/UiEventSystem.h"
 #include "publisher/Calyx.h"
@@ -236,8 +235,6 @@ void Session::StartLoadingTexts() {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     return;  // a page without threads loads them in the launch scene
 #endif
-    // Made here, not on the worker: the fonts' per-run state is registered by the thread that runs.
-    engine::Font::Get(engine::FontStyle::Regular);
     textsAhead_ = std::thread([this] {
         try {
             Translator::Load();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/GameObject.h"
 #include "engine/render/Material.h"
@@ -102,7 +103,8 @@ void UiText::Draw(UiDrawContext& context, const UiLayout& layout, float groupAlp
     Color base = color * tint;
     if (base.a * groupAlpha <= 0) return;
     if (LayoutIn(layout.rect).glyphs.empty()) return;
-    if (keepsPicture && DrawKeptPicture(context, layout, groupAlpha)) return;
+    const bool again = std::exchange(drawnBefore_, true);
+    if (keepsPicture && again && DrawKeptPicture(context, layout, groupAlpha)) return;
     ForEachPass([&](Vec2 offset, const Color* solid) { DrawGlyphs(context, layout, groupAlpha, offset, solid); });
 }
 

@@ -38,7 +38,8 @@ public:
     // edge and glyphs) and then shown as one quad, drawn again only when
     // what it shows changes (its text, font, colours, size or the window's
     // scale): for a text that mostly stays put, whose edge alone would be
-    // eight copies of it every frame. A fade shows the picture fading.
+    // eight copies of it every frame. A fade shows the picture fading. The
+    // text's first frame is drawn as glyphs, the picture made on its second.
     bool keepsPicture = false;
 
     // The runs shown: mark-up parsed, capitals applied.
@@ -89,6 +90,9 @@ private:
     std::vector<Quad> pictureQuads_, keptQuads_;
     uint64_t keptVersions_ = 0;
     TextureId picture_ = WHITE_TEXTURE;
+    // Its first frame is drawn glyph by glyph: a text shown once, as the
+    // start's first frame, costs no picture of its own.
+    bool drawnBefore_ = false;
     std::string pictureName_;
 };
 

@@ -176,6 +176,8 @@ TEST(StartupWork, NothingWaitsWorksAheadOrLooksForControllersBeforeTheMenusFirst
     std::sort(built.begin(), built.end());
     std::sort(used.begin(), used.end());
     EXPECT_EQ(built, used) << "built shaders the menu's first frame does not draw with";
+    // The title's first frame is drawn glyph by glyph: its own picture is made on the next.
+    EXPECT_EQ(engine::GlRenderer::Current()->stats().picturesDrawn, 0u) << "a picture was made for the first frame";
     // A start that ends on this frame would pay for work ahead it drops: it begins a frame later.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(engine::Textures::Drawings(), menuDrawn) << "pictures were drawn ahead on the menu's first frame";
@@ -185,6 +187,7 @@ TEST(StartupWork, NothingWaitsWorksAheadOrLooksForControllersBeforeTheMenusFirst
     while (session.Frame()) {
     }
     EXPECT_EQ(session.runtime().clock.frameCount, 6u);
+    EXPECT_GT(engine::GlRenderer::Current()->stats().picturesDrawn, 0u) << "the title is not kept as a picture";
     // Once the menu is up, every shader is built, so a run never waits for one.
     built = engine::GlRenderer::Current()->stats().programsBuilt;
     for (const char* shader : {"Fire", "Dissolve", "Particle", "Pixelate", "Negative"})
