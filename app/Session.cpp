@@ -308,6 +308,8 @@ bool Session::Frame() {
         if (!launching) menuStepped_ = true;
         if (!options_.frameTimes.empty())
             frameTimes_.push_back({float(1000 * (clock_->Now() - now)), float(1000 * since)});
+        // What the menu's first frame drew is what the next start reads ahead.
+        if (framesRun_ > 0 && !launching && menuFrames_ == 0) art::FirstFrameShown();
         if (framesRun_ > 0 && !launching && !Over()) {  // a run that is over needs nothing ahead
             ++menuFrames_;
             if (menuFrames_ == 1 && window_) window_->StartControllers();

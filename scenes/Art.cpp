@@ -1,14 +1,18 @@
 #include "scenes/Art.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "engine/Log.h"
+#include "engine/PerRun.h"
 #include "engine/art/ArtLibrary.h"
 #include "engine/art/PictureCache.h"
 #include "engine/art/Rasterizer.h"
+#include "engine/image/Premultiply.h"
 #include "engine/render/Textures.h"
 
 namespace art {
@@ -52,8 +56,51 @@ const engine::PictureCache& DiskCache() {
     return cache;
 }
 
+// The pictures the last start's first frame drew, kept as a list beside
+// the drawings: read from the disk and made ready for upload while the
+// window opens, then handed out as the first frame asks for them.
+constexpr const char* FIRST_FRAME = "first-frame";
+std::mutex g_firstFrameLock;
+engine::PerRun<std::map<std::string, engine::Image>> g_ready;  // by "name width height"
+engine::PerRun<std::vector<std::string>> g_readList;            // the list as it was read
+engine::PerRun<std::vector<std::string>> g_drawnList;           // this start's, until its first frame is out
+engine::PerRun<bool> g_firstFrameShown{false};
+
+std::string ListEntry(const std::string& name, int width, int height) {
+    return name + " " + std::to_string(width) + " " + std::to_string(height);
+}
+
+void ReadFirstFrame() {
+    const engine::PictureCache& cache = DiskCache();
+    std::vector<std::string> list = cache.LoadList(FIRST_FRAME);
+    std::map<std::string, engine::Image> ready;
+    for (const std::string& entry : list) {
+        // "name width height", the name itself perhaps with spaces
+        const size_t h = entry.rfind(' '), w = h == std::string::npos || h == 0 ? h : entry.rfind(' ', h - 1);
+        if (w == std::string::npos || h == std::string::npos) continue;
+        const int width = std::atoi(entry.c_str() + w + 1), height = std::atoi(entry.c_str() + h + 1);
+        auto image = cache.Load(entry.substr(0, w), width, height);
+        if (!image) continue;
+        engine::PremultiplyInPlace(*image);
+        ready.emplace(entry, std::move(*image));
+    }
+    std::lock_guard<std::mutex> hold(g_firstFrameLock);
+    *g_ready = std::move(ready);
+    *g_readList = std::move(list);
+}
+
 template <class Make>
 engine::Image Draw(const std::string& name, int width, int height, const Make& make) {
+    const std::string entry = ListEntry(name, width, height);
+    {
+        std::lock_guard<std::mutex> hold(g_firstFrameLock);
+        if (!*g_firstFrameShown) g_drawnList->push_back(entry);
+        if (auto ready = g_ready->find(entry); ready != g_ready->end()) {
+            engine::Image image = std::move(ready->second);
+            g_ready->erase(ready);
+            return image;
+        }
+    }
     const engine::PictureCache& cache = DiskCache();
     if (auto kept = cache.Load(name, width, height)) return std::move(*kept);
     engine::Image image = make();
@@ -61,6 +108,19 @@ engine::Image Draw(const std::string& name, int width, int height, const Make& m
     return image;
 }
 }  // namespace
+
+void FirstFrameShown() {
+    std::vector<std::string> drawn;
+    {
+        std::lock_guard<std::mutex> hold(g_firstFrameLock);
+        if (*g_firstFrameShown) return;
+        *g_firstFrameShown = true;
+        g_ready->clear();  // made ready for a first frame that did not ask for them
+        if (*g_drawnList == *g_readList) return;
+        drawn = std::move(*g_drawnList);
+    }
+    DiskCache().StoreList(FIRST_FRAME, drawn);
+}
 
 void KeepDrawingsOnDisk(bool keep) { g_keepOnDisk = keep; }
 
@@ -76,7 +136,7 @@ void StartReadingAhead() {
     g_readingAhead = std::thread([] {
         try {
             Library();
-            DiskCache();
+            ReadFirstFrame();
         } catch (const std::exception&) {
             // Read again, and reported, where the pictures are registered.
         }

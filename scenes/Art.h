@@ -26,6 +26,10 @@ engine::TextureId AddKeptDrawing(const std::string& name, int width, int height,
 // as it would have. FinishReadingAhead waits for it too.
 void StartReadingAhead();
 void FinishReadingAhead();
+// The pictures drawn so far are the ones the next start reads ahead, from
+// the drawings kept on disk, while its window opens. Called once the first
+// frame is out; the pictures read ahead for it and not asked for are let go.
+void FirstFrameShown();
 // The picture `name` as a sprite `worldWidth` units wide.
 engine::Sprite SpriteOf(const std::string& name, float worldWidth, engine::Vec2 pivot = {0.5f, 0.5f});
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -110,25 +111,55 @@ std::optional<Image> PictureCache::Load(const std::string& name, int width, int 
     return image;
 }
 
-void PictureCache::Store(const std::string& name, const Image& image) const {
-    if (!enabled() || image.empty() || (image.channels != 4 && image.channels != 1)) return;
-    const std::string file = FileOf(name);
+namespace {
+// Through a temporary file and a rename, so no reader sees half of it; best effort.
+void WriteWhole(const std::string& file, std::initializer_list<std::pair<const void*, size_t>> parts) {
     const std::string temporary =
         file + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(g_temporaries.fetch_add(1));
-    Header header{};
-    std::memcpy(header.magic, MAGIC, sizeof MAGIC);
-    header.width = uint32_t(image.width);
-    header.height = uint32_t(image.height);
-    header.channels = uint32_t(image.channels);
     bool written = false;
     if (File out(std::fopen(temporary.c_str(), "wb"), &std::fclose); out) {
-        written = std::fwrite(&header, sizeof header, 1, out.get()) == 1 &&
-                  std::fwrite(image.rgba.data(), 1, image.rgba.size(), out.get()) == image.rgba.size();
+        written = true;
+        for (const auto& [bytes, size] : parts) written = written && std::fwrite(bytes, 1, size, out.get()) == size;
         written = std::fclose(out.release()) == 0 && written;
     }
     std::error_code error;
     if (written) fs::rename(temporary, file, error);
     if (!written || error) fs::remove(temporary, error);
+}
+}  // namespace
+
+void PictureCache::Store(const std::string& name, const Image& image) const {
+    if (!enabled() || image.empty() || (image.channels != 4 && image.channels != 1) || image.premultiplied) return;
+    Header header{};
+    std::memcpy(header.magic, MAGIC, sizeof MAGIC);
+    header.width = uint32_t(image.width);
+    header.height = uint32_t(image.height);
+    header.channels = uint32_t(image.channels);
+    WriteWhole(FileOf(name), {{&header, sizeof header}, {image.rgba.data(), image.rgba.size()}});
+}
+
+std::vector<std::string> PictureCache::LoadList(const std::string& name) const {
+    std::vector<std::string> lines;
+    if (!enabled()) return lines;
+    File in(std::fopen((folder_ + "/" + name + ".list").c_str(), "rb"), &std::fclose);
+    if (!in) return lines;
+    std::string line;
+    for (int c; (c = std::fgetc(in.get())) != EOF;) {
+        if (c != '\n') {
+            line += char(c);
+            continue;
+        }
+        lines.push_back(std::move(line));
+        line.clear();
+    }
+    return lines;  // a last line without its end is a list cut short: left out
+}
+
+void PictureCache::StoreList(const std::string& name, const std::vector<std::string>& lines) const {
+    if (!enabled()) return;
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    WriteWhole(folder_ + "/" + name + ".list", {{text.data(), text.size()}});
 }
 
 }  // namespace engine

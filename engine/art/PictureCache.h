@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/image/Image.h"
 
@@ -40,6 +41,10 @@ public:
     const std::string& folder() const { return folder_; }
     std::optional<Image> Load(const std::string& name, int width, int height) const;
     void Store(const std::string& name, const Image& image) const;
+    // A list kept beside the pictures (the pictures a start's first frame
+    // drew, say), a line an entry; empty when there is none.
+    std::vector<std::string> LoadList(const std::string& name) const;
+    void StoreList(const std::string& name, const std::vector<std::string>& lines) const;
 
 private:
     std::string FileOf(const std::string& name) const;

@@ -15,6 +15,10 @@ struct Image {
     int height = 0;
     int channels = 4;           // 4: RGBA; 1: coverage alone (white where covered)
     std::vector<uint8_t> rgba;  // width * height * channels bytes
+    // RGBA already multiplied by its alpha (made ready for upload ahead of
+    // time), and then whether every pixel is fully opaque.
+    bool premultiplied = false;
+    bool opaque = false;
 
     Image() = default;
     Image(int w, int h, int c = 4) : width(w), height(h), channels(c), rgba(size_t(w) * size_t(h) * size_t(c), 0) {}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -88,6 +89,27 @@ TEST_F(KeptPictures, TheNextStartReadsWhatTheLastOneDrewAndRedrawsADamagedFile) 
     kept = cache.Load("ball", ball.width, ball.height);
     ASSERT_TRUE(kept);
     EXPECT_TRUE(kept->rgba == ball.rgba);
+}
+
+// The pictures of a start's first frame are listed beside the drawings; the
+// next start reads them ahead, ready for upload, while its window opens,
+// and shows the very same frame.
+TEST_F(KeptPictures, TheNextStartReadsTheFirstFramesPicturesAheadAndShowsTheSameFrame) {
+    const std::string drawn = Menu("drawn");
+    ASSERT_FALSE(drawn.empty());
+    ASSERT_EQ(Folders().size(), 1u);
+    const fs::path list = Folders()[0] / "first-frame.list";
+    std::vector<std::string> entries;
+    {
+        std::ifstream in(list);
+        for (std::string line; std::getline(in, line);) entries.push_back(line);
+    }
+    for (const char* entry : {"ball 256 256", "skyUpper 512 512", "uiPanel620x200 620 200"})
+        EXPECT_NE(std::find(entries.begin(), entries.end(), entry), entries.end()) << entry << " is not listed";
+    EXPECT_TRUE(Menu("readahead") == drawn) << "the frame drawn from pictures read ahead differs";
+    // A list that names what is not kept, or at another size, only costs the time.
+    std::ofstream(list, std::ios::app) << "nothing 10 10\nball 12 12\nno size\n";
+    EXPECT_TRUE(Menu("oddlist") == drawn);
 }
 
 TEST_F(KeptPictures, EditedRecipesAreDrawnAfreshAndAHeadlessRunKeepsNothing) {

@@ -69,6 +69,9 @@ void GlTextureCache::Upload(Entry& e, const Image& image, TextureFilter filter) 
     if (image.channels == 1) {
         // Coverage goes up as it is: white is implied, so nothing to premultiply.
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, image.width, image.height, 0, GL_RED, GL_UNSIGNED_BYTE, image.rgba.data());
+    } else if (image.premultiplied) {
+        e.opaque = image.opaque;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
     } else {
         scratch_.resize(image.rgba.size());
         e.opaque = Premultiply(image.rgba.data(), scratch_.data(), image.rgba.size());

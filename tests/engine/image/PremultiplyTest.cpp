@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/image/Image.h"
 #include "engine/image/Premultiply.h"
 
 namespace {
@@ -27,6 +28,24 @@ TEST(Premultiply, SaysWhetherEveryPixelIsOpaque) {
     std::vector<uint8_t> one = {10, 20, 30, 255, 40, 50, 60, 254};
     EXPECT_FALSE(engine::Premultiply(one.data(), to.data(), one.size()));
     EXPECT_TRUE(engine::Premultiply(nullptr, nullptr, 0)) << "no pixel is not opaque";
+}
+
+// A picture made ready ahead of time: the same pixels, flagged, and not done twice.
+TEST(Premultiply, InPlaceGivesTheSamePixelsAndFlagsThePicture) {
+    engine::Image image(3, 1);
+    image.rgba = {200, 100, 50, 128, 10, 20, 30, 255, 90, 90, 90, 0};
+    std::vector<uint8_t> expected(image.rgba.size());
+    engine::Premultiply(image.rgba.data(), expected.data(), image.rgba.size());
+    engine::PremultiplyInPlace(image);
+    EXPECT_EQ(image.rgba, expected);
+    EXPECT_TRUE(image.premultiplied);
+    EXPECT_FALSE(image.opaque);
+    engine::PremultiplyInPlace(image);
+    EXPECT_EQ(image.rgba, expected) << "premultiplied twice";
+    engine::Image solid(1, 1);
+    solid.rgba = {1, 2, 3, 255};
+    engine::PremultiplyInPlace(solid);
+    EXPECT_TRUE(solid.opaque);
 }
 
 }  // namespace
