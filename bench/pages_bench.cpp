@@ -196,9 +196,9 @@ float ScrollOffset(engine::GameObject& page) {
 engine::GameObject& ChallengesPageObject() { return ChallengesPage::i->gameObject(); }
 
 const SteadyPage STEADY_PAGES[] = {
-    {"challenge list, idle", false, [](HeadlessGame& game) { MenuPage::i->OpenChallengesPage(); },
+    {"challenge list, idle", false, [](HeadlessGame&) { MenuPage::i->OpenChallengesPage(); },
      [] { return ChallengesPage::i->IsVisible(); }, nullptr},
-    {"challenge list, scrolled", false, [](HeadlessGame& game) { MenuPage::i->OpenChallengesPage(); },
+    {"challenge list, scrolled", false, [](HeadlessGame&) { MenuPage::i->OpenChallengesPage(); },
      [] { return ChallengesPage::i->IsVisible(); }, ScrollTheList, ChallengesPageObject},
     {"second-chance offer after a failure", false,
      [](HeadlessGame& game) {

@@ -7,11 +7,10 @@ set -euo pipefail
 BIN="$1"
 OUT="$2"
 mkdir -p "$OUT"
-command -v Xvfb >/dev/null || { echo "autopilot_in_xvfb: Xvfb is not installed (scripts/deps.sh installs it)"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_window.sh"
+need_tools autopilot_in_xvfb Xvfb xdotool
 
-# Xvfb picks a free display itself and writes its number.
-Xvfb -displayfd 3 -screen 0 720x1280x24 -nolisten tcp 3>"$OUT/autopilot-display" >"$OUT/autopilot-xvfb.log" 2>&1 &
-XVFB=$!
+start_xvfb autopilot_in_xvfb "$OUT"
 WINDOW_DATA="$(mktemp -d)"
 HEADLESS_DATA="$(mktemp -d)"
 cleanup() {
@@ -19,13 +18,11 @@ cleanup() {
   rm -rf "$WINDOW_DATA" "$HEADLESS_DATA"
 }
 trap cleanup EXIT
-for _ in $(seq 100); do [[ -s "$OUT/autopilot-display" ]] && break; sleep 0.1; done
-[[ -s "$OUT/autopilot-display" ]] || { echo "autopilot_in_xvfb: Xvfb did not start"; cat "$OUT/autopilot-xvfb.log"; exit 1; }
 
 unset SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy
 RUN=(--autopilot --seed 6 --size 540x960 --frames 720 --events)
-DISPLAY=":$(head -1 "$OUT/autopilot-display")" "$BIN" "${RUN[@]}" --data-dir "$WINDOW_DATA" \
+"$BIN" "${RUN[@]}" --data-dir "$WINDOW_DATA" \
   --frame-times "$OUT/autopilot-frame-times.txt" >"$OUT/autopilot-window.jsonl" 2>"$OUT/autopilot-window.log"
 "$BIN" --headless "${RUN[@]}" --data-dir "$HEADLESS_DATA" >"$OUT/autopilot-headless.jsonl" 2>/dev/null
 

@@ -7,17 +7,10 @@ set -euo pipefail
 BIN="$1"
 OUT="$2"
 mkdir -p "$OUT"
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "debug_page_in_xvfb: $tool is not installed (scripts/deps.sh installs it)"; exit 1; }
-done
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_window.sh"
+need_tools debug_page_in_xvfb Xvfb xdotool
 
-DISPLAY_NUMBER=110
-while [[ -e "/tmp/.X11-unix/X$DISPLAY_NUMBER" || -e "/tmp/.X$DISPLAY_NUMBER-lock" ]]; do
-  DISPLAY_NUMBER=$((DISPLAY_NUMBER + 1))
-done
-export DISPLAY=":$DISPLAY_NUMBER"
-Xvfb "$DISPLAY" -screen 0 720x1280x24 -nolisten tcp >"$OUT/xvfb.log" 2>&1 &
-XVFB=$!
+start_xvfb debug_page_in_xvfb "$OUT"
 GAME=""
 DATA="$(mktemp -d)"
 cleanup() {
@@ -26,25 +19,17 @@ cleanup() {
   rm -rf "$DATA"
 }
 trap cleanup EXIT
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
 unset SDL_VIDEODRIVER SDL_AUDIODRIVER
 export SDL_AUDIODRIVER=dummy
 "$BIN" --debug --size 540x960 --seed 4 --data-dir "$DATA" --frames 100000 >"$OUT/events.jsonl" 2>"$OUT/game.log" &
 GAME=$!
 
-# As long as the shared helper waits: a sanitizer build on two cores opens its window slowly.
-WINDOW=""
-for _ in $(seq 300); do
-  WINDOW="$(xdotool search --name '^Skyloop$' 2>/dev/null | head -1 || true)"
-  [[ -n "$WINDOW" ]] && break
-  sleep 0.1
-done
-[[ -n "$WINDOW" ]] || { echo "debug_page_in_xvfb: the game window never appeared"; cat "$OUT/game.log"; exit 1; }
+find_window debug_page_in_xvfb "$OUT/game.log"
 sleep 1.5
-eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
-click() {  # x, y as fractions of the window
-  xdotool mousemove --window "$WINDOW" "$(awk "BEGIN{print int($WIDTH*$1)}")" "$(awk "BEGIN{print int($HEIGHT*$2)}")" click 1
+# Each click is given time to land before the next.
+click_and_wait() {
+  click "$1" "$2"
   sleep 0.4
 }
 said() { grep -q "$1" "$OUT/game.log"; }
@@ -52,12 +37,12 @@ wait_for() {  # a line of the game's log, for up to five seconds
   for _ in $(seq 50); do said "$1" && return 0; sleep 0.1; done
   return 1
 }
-click 0.5 0.448   # the launcher's second cohort
+click_and_wait 0.5 0.448   # the launcher's second cohort
 wait_for "cross-promotion shown" || { echo "debug_page_in_xvfb: the menu never came up"; tail -20 "$OUT/game.log"; exit 1; }
 sleep 0.5
-click 0.102 0.047 # the menu's DEBUG button
-click 0.269 0.308 # Black and yellow
-click 0.269 0.438 # the Background field
+click_and_wait 0.102 0.047 # the menu's DEBUG button
+click_and_wait 0.269 0.308 # Black and yellow
+click_and_wait 0.269 0.438 # the Background field
 xdotool type --delay 60 "336699"
 xdotool key Return
 wait_for "debug page: background" || true

@@ -15,6 +15,7 @@ need_tools() {
 # tested side by side never share one) and exports DISPLAY; sets XVFB.
 start_xvfb() {
   local name="$1" dir="$2"
+  rm -f "$dir/display"  # the last test's number, which the new one is written over only once Xvfb runs
   Xvfb -displayfd 3 -screen 0 720x1280x24 -nolisten tcp 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
   XVFB=$!
   for _ in $(seq 100); do [[ -s "$dir/display" ]] && break; sleep 0.1; done
