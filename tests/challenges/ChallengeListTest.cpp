@@ -138,14 +138,18 @@ TEST_F(ChallengeList, OpensAtTheFirstLevelStillToWin) {
             game.Tick();
         }
         EXPECT_TRUE(Shown(game, c.first));
-        if (c.hidden) EXPECT_FALSE(Shown(game, c.hidden));
+        if (c.hidden) {
+            EXPECT_FALSE(Shown(game, c.hidden));
+        }
         // The level's row shows whole, under a strip of the row before it,
         // unless the end of the list comes first.
         auto* button = Level(c.first).GetComponent<engine::UiRect>();
         engine::Rect window = engine::GameObject::Find(HOLDER)->GetComponent<engine::UiRect>()->ScreenRect();
         engine::Rect seen = button->ScreenRect();
         EXPECT_GE(seen.y, window.y);
-        if (List().offset() < List().maxOffset()) EXPECT_LE(seen.y, window.y + window.h * 0.2f);
+        if (List().offset() < List().maxOffset()) {
+            EXPECT_LE(seen.y, window.y + window.h * 0.2f);
+        }
     }
 }
 
