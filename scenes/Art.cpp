@@ -94,7 +94,7 @@ engine::Image Draw(const std::string& name, int width, int height, const Make& m
     const std::string entry = ListEntry(name, width, height);
     {
         std::lock_guard<std::mutex> hold(g_firstFrameLock);
-        if (!*g_firstFrameShown) g_drawnList->push_back(entry);
+        if (!*g_firstFrameShown && g_keepOnDisk) g_drawnList->push_back(entry);  // nothing is listed without a cache
         if (auto ready = g_ready->find(entry); ready != g_ready->end()) {
             engine::Image image = std::move(ready->second);
             g_ready->erase(ready);
