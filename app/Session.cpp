@@ -51,6 +51,22 @@ namespace {
 
 constexpr float HEADLESS_FRAME_TIME = 1.0f / 60.0f;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool SANITIZED = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+constexpr bool SANITIZED = true;
+#else
+constexpr bool SANITIZED = false;
+#endif
+#else
+constexpr bool SANITIZED = false;
+#endif
+// Starting video may fork a helper (a session bus launcher). The sanitizers'
+// allocator can deadlock in such a child when another thread was allocating
+// at the fork; glibc's cannot. Under them the workers start once video is up.
+constexpr bool WORK_BESIDE_VIDEO_START = !SANITIZED;
+
 std::string DefaultDataDir() {
     try {
         return engine::DataFolder();
@@ -129,7 +145,7 @@ int Session::Start() {
     if (int status = LoadReplay()) return status;
     art::KeepDrawingsOnDisk(!options_.headless);
     // A window's menu needs the pictures' recipes: they are read while the window opens.
-    if (!options_.headless) art::StartReadingAhead();
+    if (!options_.headless && WORK_BESIDE_VIDEO_START) art::StartReadingAhead();
     autopilot_.skill = options_.skill;
     settings_.debug = options_.debug;
     settings_.resetOnStart = options_.reset;
@@ -140,7 +156,7 @@ int Session::Start() {
     seed_ = seed;
 
     runtime_ = std::make_unique<engine::Runtime>();
-    if (!options_.headless) StartLoadingTexts();
+    if (!options_.headless && WORK_BESIDE_VIDEO_START) StartLoadingTexts();
     if (options_.noVideo) Calyx::SetVideoAvailable(false);
     std::string dataDir = options_.dataDir;
     if (dataDir.empty() && !options_.headless && !player_) dataDir = DefaultDataDir();
@@ -202,6 +218,12 @@ int Session::Start() {
             w.height = options_.height;
             w.offscreen = options_.headless;
             w.vsync = !options_.headless;
+            // The texts and the fonts' letters are read while the window and its GL context are made.
+            if (!options_.headless && !WORK_BESIDE_VIDEO_START)
+                w.videoStarted = [this] {
+                    art::StartReadingAhead();
+                    StartLoadingTexts();
+                };
             window_ = std::make_unique<engine::Window>(w);
             renderer_ = std::make_unique<engine::GlRenderer>(*window_);
             runtime_->AddSystem(renderer_.get());
@@ -494,18 +516,7 @@ bool Session::SaveScreenshot(const std::string& path) const {
 }
 
 void Session::ExitNow(int status) {
-#if defined(__SANITIZE_ADDRESS__)
-    constexpr bool LEAK_CHECKED = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
-    constexpr bool LEAK_CHECKED = true;
-#else
-    constexpr bool LEAK_CHECKED = false;
-#endif
-#else
-    constexpr bool LEAK_CHECKED = false;
-#endif
-    if (LEAK_CHECKED) return;
+    if (SANITIZED) return;  // leaks are checked at a normal exit
     if (ahead_) ahead_->RequestStop();
     if (runtime_) {
         if (audio_) runtime_->RemoveSystem(audio_.get());

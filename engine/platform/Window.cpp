@@ -139,6 +139,7 @@ Window::Window(const WindowOptions& requested) : impl_(std::make_unique<Impl>())
         else SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     }
     if (started != 0) throw std::runtime_error(std::string("SDL video does not start: ") + SDL_GetError());
+    if (options.videoStarted) options.videoStarted();
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;

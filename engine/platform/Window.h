@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,11 @@ struct WindowOptions {
     // for headless screenshots and tests.
     bool offscreen = false;
     bool vsync = true;
+    // Called once video has started, before the window and its GL context
+    // are made (most of a window's start): work meant to run beside that
+    // begins here. Starting video may fork a helper process, which is not
+    // safe for every allocator while other threads allocate.
+    std::function<void()> videoStarted;
 };
 
 // The SDL2 window with its OpenGL context (GL ES 3.0 first, else desktop
