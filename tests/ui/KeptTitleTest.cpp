@@ -80,14 +80,21 @@ void ExpectSameText(engine::UiText* text, const std::string& name) {
 
 void ExpectSameTitle(const std::string& name) { ExpectSameText(Title(), name); }
 
+// The game drawn offscreen, or null (and why) on a machine with no GL context.
+std::unique_ptr<OffscreenPictures> OpenPictures(GameHarness& game, std::string& why) {
+    try {
+        return std::make_unique<OffscreenPictures>(game.runtime);
+    } catch (const std::exception& e) {
+        why = e.what();
+        return nullptr;
+    }
+}
+
 TEST(KeptTitle, LooksAsTheGlyphsDrawnOneByOneAndIsDrawnAgainForANewWindowSize) {
     GameHarness game(3);
-    std::unique_ptr<OffscreenPictures> pictures;
-    try {
-        pictures = std::make_unique<OffscreenPictures>(game.runtime);
-    } catch (const std::exception& e) {
-        GTEST_SKIP() << "no offscreen OpenGL context: " << e.what();
-    }
+    std::string noContext;
+    std::unique_ptr<OffscreenPictures> pictures = OpenPictures(game, noContext);
+    if (!pictures) GTEST_SKIP() << "no offscreen OpenGL context: " << noContext;
     game.Tick(MENU_AT_REST);
     ExpectSameTitle("540x960");
     // At rest the picture is not drawn again, frame after frame.
@@ -113,12 +120,9 @@ TEST(KeptTitle, LooksAsTheGlyphsDrawnOneByOneAndIsDrawnAgainForANewWindowSize) {
 
 TEST(KeptTitle, TheRunsScoreAndTheSwishAnnouncementLookAsTheirGlyphs) {
     GameHarness game(7, GameHarness::FlatWideStaticHoops());
-    std::unique_ptr<OffscreenPictures> pictures;
-    try {
-        pictures = std::make_unique<OffscreenPictures>(game.runtime);
-    } catch (const std::exception& e) {
-        GTEST_SKIP() << "no offscreen OpenGL context: " << e.what();
-    }
+    std::string noContext;
+    std::unique_ptr<OffscreenPictures> pictures = OpenPictures(game, noContext);
+    if (!pictures) GTEST_SKIP() << "no offscreen OpenGL context: " << noContext;
     game.PressPlay();
     game.Tap();
     game.Tick(40);  // the score has faded in
@@ -186,12 +190,9 @@ namespace {
 // anything that changes is drawn at once.
 TEST(StillFrames, TheMenuAtRestIsShownFromItsCopyAndAChangeIsDrawnAtOnce) {
     GameHarness game(3);
-    std::unique_ptr<OffscreenPictures> pictures;
-    try {
-        pictures = std::make_unique<OffscreenPictures>(game.runtime);
-    } catch (const std::exception& e) {
-        GTEST_SKIP() << "no offscreen OpenGL context: " << e.what();
-    }
+    std::string noContext;
+    std::unique_ptr<OffscreenPictures> pictures = OpenPictures(game, noContext);
+    if (!pictures) GTEST_SKIP() << "no offscreen OpenGL context: " << noContext;
     engine::GlRenderer& renderer = *engine::GlRenderer::Current();
     game.Tick(MENU_AT_REST);
     const size_t before = renderer.stats().framesReused;
