@@ -318,7 +318,8 @@ bool Session::Frame() {
         engine::FixedSteps::Plan plan = steps_.Advance(since);
         // The menu, built at the end of the launch step, shows its first step
         // in the very next frame rather than a frame drawn before it started.
-        if (plan.steps == 0 && (launching || !menuStepped_)) plan = steps_.StepAtOnce();
+        if (plan.steps == 0 && (launching || !menuStepped_ || stepNextFrame_)) plan = steps_.StepAtOnce();
+        stepNextFrame_ = false;
         lastTime_ = now;
         for (int k = 0; k < plan.steps && !Over(); ++k) {
             // The frame's last step is drawn, and so is the run's: its end is on screen.

@@ -43,6 +43,10 @@ public:
     // frame with as many fixed steps as the time since the last one holds.
     // False once the session is over.
     bool Frame();
+    // The next frame steps the game at least once, however little time has
+    // passed: what was queued before it (a page hidden, its focus lost) is
+    // acted on in that frame, not in one that may never come.
+    void StepNextFrame() { stepNextFrame_ = true; }
     // Ends the session: prints the headless summary, returns the exit status.
     int Finish();
     // Ends a window's program at once: the scene goes (writing out what is
@@ -120,4 +124,5 @@ private:
     bool shotTaken_ = false;
     bool challengeStarted_ = false;
     bool menuStepped_ = false;  // a frame has stepped the scene the launch one built
+    bool stepNextFrame_ = false;
 };

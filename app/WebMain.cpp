@@ -78,7 +78,9 @@ void OnAnimationFrame() {
 // close it unseen: run one frame now, so the run pauses and the saves are
 // written while the page still runs.
 EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-    if (e->hidden && g_session && !g_headless) RunFrame();
+    if (!e->hidden || !g_session || g_headless) return EM_FALSE;
+    g_session->StepNextFrame();  // the last frame may have stepped a moment ago
+    RunFrame();
     return EM_FALSE;
 }
 

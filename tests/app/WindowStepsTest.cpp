@@ -20,6 +20,7 @@
 #include "core/App.h"
 #include "engine/FrameClock.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "engine/particles/ParticleSystem.h"
@@ -272,6 +273,41 @@ TEST(WindowSteps, AResizeDuringARunChangesOnlyThePicture) {
     std::string steady = play(false);
     ASSERT_NE(steady.find("\"event\":\"PassHoop\""), std::string::npos) << steady;
     EXPECT_EQ(play(true), steady);
+}
+
+// A display that stands still while frozen: the next frame comes at once,
+// as the one a hidden page runs right after an animation frame does.
+class FreezableDisplay : public engine::InstantDisplayClock {
+public:
+    using InstantDisplayClock::InstantDisplayClock;
+    void SleepUntil(double seconds) override {
+        if (!frozen) InstantDisplayClock::SleepUntil(seconds);
+    }
+    bool frozen = false;
+};
+
+TEST(WindowSteps, AFrameAskedToStepPausesARunAtOnceEvenRightAfterAnother) {
+    fs::path data = FreshFolder("hidden");
+    FreezableDisplay display(60);
+    uint64_t hiddenAt = 0;
+    std::string events = EventLines(Printed([&] {
+        Session session(WindowedAutopilot(3, 2000, data.string()), &display);
+        ASSERT_EQ(session.Start(), 0);
+        while (session.runtime().clock.frameCount < 199) ASSERT_TRUE(session.Frame());
+        display.frozen = true;
+        ASSERT_TRUE(session.Frame());  // the last animation frame: it steps, and no time passes after it
+        ASSERT_EQ(session.runtime().clock.frameCount, 200u);
+        ASSERT_EQ(App::GetState(), App::State::Playing);
+        engine::Input::QueueFocus(false);
+        session.StepNextFrame();
+        ASSERT_TRUE(session.Frame());
+        hiddenAt = session.runtime().clock.frameCount;
+        EXPECT_EQ(App::GetState(), App::State::Pause);
+    }));
+    EXPECT_EQ(hiddenAt, 201u);
+    EXPECT_NE(events.find("{\"frame\":201,"), std::string::npos) << events;
+    EXPECT_NE(events.find("\"event\":\"Pause\""), std::string::npos) << events;
+    fs::remove_all(data);
 }
 
 }  // namespace
