@@ -52,7 +52,6 @@ std::shared_ptr<engine::Material> FireMaterial() {
     m->SetFloat("_FireRate", 0);
     m->SetColor("_FireColor", Color::Clear());
     m->SetInt("_FireMode", FIRE_MODE_BLACK_HIGHLIGHT);
-    m->SetPlainWhileZero("_FireRate");
     return m;
 }
 

@@ -59,7 +59,6 @@ void BuildHoop(GameObject& root, Hoop<T>& hoop, GameObject& ringParent) {
     for (SpriteRenderer* half : {&back, &front}) {
         half->material = std::make_shared<engine::Material>("Dissolve");
         half->material->SetFloat("_DissolveRate", 0);
-        half->material->SetPlainWhileZero("_DissolveRate");
     }
     engine::Sprite netSprite = art::SpriteOf("net", artWidth, {0.5f, 1.0f});
     netSprite.pivot.y = 1 - 40.0f / float(std::max(netSprite.rect.h, 1));

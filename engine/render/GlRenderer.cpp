@@ -74,6 +74,10 @@ struct GlRenderer::Impl {
         std::string vertex, fragment;  // as compiled, after the effects' shared part
         std::string file;              // a game shader's, named when it does not build
         bool readsTime = false;        // it mentions _Time
+        // The float without which it leaves the picture as it is, from its
+        // file's "// plain while _X is 0": drawn then as a plain picture,
+        // which software GL draws for less on every pixel, and still.
+        std::string plainWhileZero;
         std::unique_ptr<GlProgram> program;
     };
     std::map<std::string, Shader, std::less<>> shaders;
@@ -95,8 +99,6 @@ struct GlRenderer::Impl {
     std::vector<Quad> pictureQuads;  // one picture's, kept for its memory
     bool reuseStillFrames = true;
     std::vector<float> values;  // this frame's material values, kept for its memory
-    // Shader -> the parameter without which the time does not move it (see Still).
-    std::map<std::string, std::string, std::less<>> timeGates;
     std::vector<std::string> warned;
 
     explicit Impl(GraphicsSurface& s) : surface(s) {}
@@ -271,7 +273,7 @@ struct GlRenderer::Impl {
                 else glDisable(GL_BLEND);
             }
             SetScissor(first, canvas, within);
-            const Material* material = first.material && !first.material->DrawnPlain() ? first.material : nullptr;
+            const Material* material = first.material && !DrawnPlain(*first.material) ? first.material : nullptr;
             // A picture of coverage alone (a glyph atlas, a panel's shape) is white where covered.
             const std::string_view shader = material                       ? std::string_view(material->shader())
                                             : textures.Get(first.texture) && textures.Coverage(first.texture) ? "Text"
@@ -432,15 +434,19 @@ struct GlRenderer::Impl {
     static bool SameLayer(const std::vector<Quad>& a, const std::vector<Quad>& b) {
         return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameQuad);
     }
+    // Whether the material's shader leaves the picture as it is at the
+    // values this frame draws, as its file says ("// plain while _X is 0").
+    bool DrawnPlain(const Material& m) const {
+        auto shader = shaders.find(m.shader());
+        return shader != shaders.end() && !shader->second.plainWhileZero.empty() &&
+               m.DrawnFloat(shader->second.plainWhileZero) <= 0;
+    }
     // Whether a quad looks the same drawn again: its shader does not read
-    // the time, or its file says the time moves it only while a parameter
-    // is above 0 and that parameter is 0 ("// time moves it only while _X > 0").
-    bool Still(const Quad& q) {
+    // the time, or it is drawn plain.
+    bool Still(const Quad& q) const {
         if (!q.material) return true;
         auto shader = shaders.find(q.material->shader());
-        if (shader == shaders.end() || !shader->second.readsTime) return true;
-        auto gate = timeGates.find(q.material->shader());
-        return gate != timeGates.end() && q.material->DrawnFloat(gate->second) <= 0;
+        return shader == shaders.end() || !shader->second.readsTime || DrawnPlain(*q.material);
     }
     // A material's values as this frame draws them, after those of the quads before.
     static void AddValues(const Material& m, std::vector<float>& out) {
@@ -605,25 +611,24 @@ GlRenderer::GlRenderer(GraphicsSurface& surface) : impl_(std::make_unique<Impl>(
     const char* missing = nullptr;
     if (!gl::Load([&](const char* name) { return surface.GetProcAddress(name); }, &missing))
         throw std::runtime_error(std::string("OpenGL entry point missing: ") + (missing ? missing : "?"));
-    auto add = [&](const std::string& name, const ShaderSource& source, std::string file) {
+    auto add = [&](const std::string& name, const ShaderSource& source, std::string file) -> Impl::Shader& {
         Impl::Shader& shader = impl_->shaders[name];
         shader.vertex = source.vertex;
         shader.fragment = std::string(source.fragmentPrelude) + source.fragment;
         shader.file = std::move(file);
         shader.readsTime = shader.fragment.find("_Time") != std::string::npos;
         shader.program.reset();
+        return shader;
     };
     for (const char* name : SHADERS) add(name, *FindShaderSource(name), "");
     for (const auto& [name, path] : GameShaders()) {
         std::string fragment = ReadShader(path);
-        add(name, EffectShaderSource(name.c_str(), fragment.c_str()), path);
-        // "// time moves it only while _X > 0": a frame with it at 0 may be shown again from a copy.
-        const std::string gate = "// time moves it only while ";
-        if (size_t at = fragment.find(gate); at != std::string::npos) {
-            std::istringstream line(fragment.substr(at + gate.size(), fragment.find('\n', at) - at - gate.size()));
-            std::string parameter, above, zero;
-            if (line >> parameter >> above >> zero && above == ">" && zero == "0")
-                impl_->timeGates.insert_or_assign(name, parameter);
+        Impl::Shader& shader = add(name, EffectShaderSource(name.c_str(), fragment.c_str()), path);
+        const std::string plain = "// plain while ";
+        if (size_t at = fragment.find(plain); at != std::string::npos) {
+            std::istringstream line(fragment.substr(at + plain.size(), fragment.find('\n', at) - at - plain.size()));
+            std::string parameter, is, zero;
+            if (line >> parameter >> is >> zero && is == "is" && zero == "0") shader.plainWhileZero = parameter;
         }
     }
     glGenVertexArrays(1, &impl_->vao);

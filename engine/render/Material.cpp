@@ -16,14 +16,12 @@ Material::Material(const Material& other)
     : shader_(other.shader_),
       blend_(other.blend_),
       id_(NextId()),
-      properties_(other.properties_),
-      plainWhileZero_(other.plainWhileZero_) {}
+      properties_(other.properties_) {}
 
 Material& Material::operator=(const Material& other) {
     shader_ = other.shader_;
     blend_ = other.blend_;
     properties_ = other.properties_;
-    plainWhileZero_ = other.plainWhileZero_;
     return *this;
 }
 

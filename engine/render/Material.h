@@ -61,13 +61,6 @@ public:
     TextureId GetTexture(std::string_view name) const;
     bool HasProperty(std::string_view name) const { return Find(name) != nullptr; }
 
-    // An effect that leaves the picture as it is while the float `name` is 0
-    // (a flame not lit, a burn not begun) is drawn then as a plain picture:
-    // software GL builds code for each shader it first meets, and a plain
-    // picture costs less on every pixel.
-    void SetPlainWhileZero(std::string_view name) { plainWhileZero_ = name; }
-    bool DrawnPlain() const { return !plainWhileZero_.empty() && DrawnFloat(plainWhileZero_) == 0; }
-
     const std::vector<Property>& properties() const { return properties_; }
 
 private:
@@ -78,7 +71,6 @@ private:
     BlendMode blend_;
     uint64_t id_;
     std::vector<Property> properties_;
-    std::string plainWhileZero_;
 };
 
 }  // namespace engine

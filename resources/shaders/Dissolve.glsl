@@ -5,6 +5,7 @@
 
 // Burns the picture away along a noise front with a glowing edge.
 // 0 leaves it whole, 1 leaves nothing.
+// plain while _DissolveRate is 0
 uniform float _DissolveRate;
 const float EDGE = 0.1;
 void main() {

@@ -6,7 +6,7 @@
 // Sets the picture on fire. _FireMode picks the look of the highlight:
 // 0 a dark body with a bright rim of flame, 1 boosted colours with flame,
 // 2 greyscale with a white-hot flame, 3 a cold blue flame.
-// time moves it only while _FireRate > 0
+// plain while _FireRate is 0
 uniform float _FireRate;
 uniform vec4 _FireColor;
 uniform int _FireMode;

@@ -68,16 +68,17 @@ TEST_F(RunScenario, PlainSwishSwishSwishPlainSwishScoresThirteen) {
 // Only a burning ring is drawn with the burn: a whole one is a plain picture.
 TEST_F(RunScenario, OnlyABurningRingIsDrawnWithTheBurn) {
     StartPlaying();
-    auto burning = [](StaticHoop* h) {
-        return h->front->material && !h->front->material->DrawnPlain() && h->back->material &&
-               !h->back->material->DrawnPlain();
+    // The burn's file says it is drawn plain while its rate is 0.
+    auto burnt = [](const engine::SpriteRenderer* half) {
+        return half->material && half->material->DrawnFloat("_DissolveRate") > 0;
     };
+    auto burning = [&](StaticHoop* h) { return burnt(h->front) && burnt(h->back); };
     std::vector<StaticHoop*> passed;
     for (int drop = 0; drop < 3; ++drop) {
         auto* hoop = dynamic_cast<StaticHoop*>(HoopSpawner::i->GetCurrentHoop());
         ASSERT_NE(hoop, nullptr);
         ASSERT_NE(hoop->front->material, nullptr);
-        EXPECT_TRUE(hoop->front->material->DrawnPlain()) << "drop " << drop;
+        EXPECT_FALSE(burnt(hoop->front) || burnt(hoop->back)) << "drop " << drop;
         ASSERT_TRUE(Drop());
         passed.push_back(hoop);
     }

@@ -67,34 +67,6 @@ TEST_F(FireShaderTest, RateZeroDrawsThePlainSprite) {
     EXPECT_EQ(outside.lum(), 0);
 }
 
-// A flame marked plain while unlit is drawn by the plain sprite shader, with
-// the unlit flame's pixels; lit, it is the flame again.
-TEST_F(FireShaderTest, AnUnlitFlameMarkedPlainIsDrawnAsAPlainPicture) {
-    auto used = [&](const char* shader) {
-        const auto& p = renderer->stats().programsUsed;
-        return std::find(p.begin(), p.end(), shader) != p.end();
-    };
-    Image unlit = Burn(0, 0);
-    ASSERT_TRUE(used("Fire"));
-    ball->material = std::make_shared<Material>(*ball->material);
-    ball->material->SetPlainWhileZero("_FireRate");
-    runtime.RemoveSystem(renderer.get());
-    renderer.reset();  // a new renderer has drawn with no shader yet
-    renderer = std::make_unique<GlRenderer>(*window);
-    runtime.AddSystem(renderer.get());
-    Image plain = Burn(0, 0);
-    EXPECT_FALSE(used("Fire"));
-    EXPECT_TRUE(used("Sprite"));
-    int differ = 0;
-    for (int y = 0; y < HEIGHT; ++y)
-        for (int x = 0; x < WIDTH; ++x)
-            for (int c = 0; c < 4; ++c) differ += std::abs(int(unlit.Pixel(x, y)[c]) - int(plain.Pixel(x, y)[c])) > 1;
-    EXPECT_EQ(differ, 0);
-    Image lit = Burn(0, 1);
-    EXPECT_TRUE(used("Fire"));
-    EXPECT_LT(Ring(lit, 0, 12).lum(), Ring(plain, 0, 12).lum() * 0.5f);
-}
-
 TEST_F(FireShaderTest, BlackHighlightDarkensTheBodyAndLightsTheRim) {
     ball->material->SetColor("_FireColor", {1, 0.4f, 0, 1});
     Image frame = Burn(0);
