@@ -10,17 +10,9 @@ mkdir -p "$OUT"
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_window.sh"
 need_tools autopilot_in_xvfb Xvfb xdotool
 
-start_xvfb autopilot_in_xvfb "$OUT"
-WINDOW_DATA="$(mktemp -d)"
-HEADLESS_DATA="$(mktemp -d)"
-cleanup() {
-  kill "$XVFB" 2>/dev/null || true
-  rm -rf "$WINDOW_DATA" "$HEADLESS_DATA"
-}
-trap cleanup EXIT
-
-unset SDL_VIDEODRIVER
-export SDL_AUDIODRIVER=dummy
+open_window_test autopilot_in_xvfb "$OUT"
+WINDOW_DATA="$DATA/window"
+HEADLESS_DATA="$DATA/headless"
 RUN=(--autopilot --seed 6 --size 540x960 --frames 720 --events)
 "$BIN" "${RUN[@]}" --data-dir "$WINDOW_DATA" \
   --frame-times "$OUT/autopilot-frame-times.txt" >"$OUT/autopilot-window.jsonl" 2>"$OUT/autopilot-window.log"

@@ -10,18 +10,7 @@ mkdir -p "$OUT"
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_window.sh"
 need_tools debug_page_in_xvfb Xvfb xdotool
 
-start_xvfb debug_page_in_xvfb "$OUT"
-GAME=""
-DATA="$(mktemp -d)"
-cleanup() {
-  [[ -n "$GAME" ]] && kill "$GAME" 2>/dev/null || true
-  kill "$XVFB" 2>/dev/null || true
-  rm -rf "$DATA"
-}
-trap cleanup EXIT
-
-unset SDL_VIDEODRIVER SDL_AUDIODRIVER
-export SDL_AUDIODRIVER=dummy
+open_window_test debug_page_in_xvfb "$OUT"
 "$BIN" --debug --size 540x960 --seed 4 --data-dir "$DATA" --frames 100000 >"$OUT/events.jsonl" 2>"$OUT/game.log" &
 GAME=$!
 

@@ -9,17 +9,7 @@ mkdir -p "$OUT"
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_window.sh"
 need_tools play_in_xvfb Xvfb xdotool
 
-start_xvfb play_in_xvfb "$OUT"
-GAME=""
-cleanup() {
-  [[ -n "$GAME" ]] && kill "$GAME" 2>/dev/null || true
-  kill "$XVFB" 2>/dev/null || true
-}
-trap cleanup EXIT
-
-unset SDL_VIDEODRIVER SDL_AUDIODRIVER
-export SDL_AUDIODRIVER=dummy
-DATA="$(mktemp -d)"
+open_window_test play_in_xvfb "$OUT"
 "$BIN" --size 540x960 --seed 4 --events --data-dir "$DATA" --frames 100000 >"$OUT/events.jsonl" 2>"$OUT/game.log" &
 GAME=$!
 

@@ -10,18 +10,7 @@ mkdir -p "$OUT"
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_window.sh"
 need_tools replay_in_xvfb Xvfb xdotool
 
-start_xvfb replay_in_xvfb "$OUT"
-GAME=""
-DATA="$(mktemp -d)"
-cleanup() {
-  [[ -n "$GAME" ]] && kill "$GAME" 2>/dev/null || true
-  kill "$XVFB" 2>/dev/null || true
-  rm -rf "$DATA"
-}
-trap cleanup EXIT
-
-unset SDL_VIDEODRIVER SDL_AUDIODRIVER
-export SDL_AUDIODRIVER=dummy
+open_window_test replay_in_xvfb "$OUT"
 # Without a video on offer a failed run goes back to the menu soon.
 "$BIN" --size 540x960 --no-video --events --data-dir "$DATA" >"$OUT/played.jsonl" 2>"$OUT/played.log" &
 GAME=$!

@@ -24,6 +24,23 @@ start_xvfb() {
   for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 }
 
+# open_window_test NAME DIR: the test's own display (start_xvfb), a data
+# folder of its own (DATA) and sound on the dummy driver. On exit the game
+# last started into GAME is stopped, and Xvfb and the folder go.
+open_window_test() {
+  start_xvfb "$1" "$2"
+  GAME=""
+  DATA="$(mktemp -d)"
+  trap close_window_test EXIT
+  unset SDL_VIDEODRIVER
+  export SDL_AUDIODRIVER=dummy
+}
+close_window_test() {
+  [[ -n "${GAME:-}" ]] && kill "$GAME" 2>/dev/null || true
+  kill "$XVFB" 2>/dev/null || true
+  rm -rf "$DATA"
+}
+
 # find_window NAME LOG: waits for the game's window (a busy machine opens it
 # slowly); sets WINDOW, WIDTH and HEIGHT.
 find_window() {
