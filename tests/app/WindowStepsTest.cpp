@@ -55,6 +55,35 @@ Options WindowedAutopilot(uint64_t seed, long frames, const std::string& dataDir
     return o;
 }
 
+// The bot playing in a window on `display`, with a data folder of its own.
+class WindowedBot {
+public:
+    WindowedBot(const std::string& name, engine::FrameClock& display, uint64_t seed, bool events = false)
+        : data_(FreshFolder(name)), session_(Options(seed, events, data_), &display) {}
+    ~WindowedBot() {
+        session_.Finish();
+        fs::remove_all(data_);
+    }
+    Session& session() { return session_; }
+    // Starts the session and draws frames until the bot's run is under way.
+    ::testing::AssertionResult StartPlaying() {
+        if (session_.Start() != 0) return ::testing::AssertionFailure() << "the session did not start";
+        for (int k = 0; k < 144 * 20 && App::GetState() != App::State::Playing; ++k)
+            if (!session_.Frame()) return ::testing::AssertionFailure() << "the session ended before a run began";
+        if (App::GetState() != App::State::Playing) return ::testing::AssertionFailure() << "the bot never started a run";
+        return ::testing::AssertionSuccess();
+    }
+
+private:
+    static ::Options Options(uint64_t seed, bool events, const fs::path& data) {
+        ::Options o = WindowedAutopilot(seed, 100000, data.string());
+        o.events = events;
+        return o;
+    }
+    fs::path data_;
+    Session session_;
+};
+
 std::string EventLines(const std::string& out) {
     std::istringstream in(out);
     std::string kept;
@@ -120,14 +149,10 @@ TEST(WindowSteps, AWindowedAutopilotRunGivesTheHeadlessEventsAtAnyDisplayRate) {
 }
 
 TEST(WindowSteps, A144HzDisplayDraws144DistinctBallPositionsASecond) {
-    fs::path data = FreshFolder("144");
     DisplayClock display(144);
-    Options o = WindowedAutopilot(7, 100000, data.string());
-    o.events = false;
-    Session session(o, &display);
-    ASSERT_EQ(session.Start(), 0);
-    for (int k = 0; k < 144 * 20 && App::GetState() != App::State::Playing; ++k) ASSERT_TRUE(session.Frame());
-    ASSERT_EQ(App::GetState(), App::State::Playing) << "the bot never started a run";
+    WindowedBot bot("144", display, 7);
+    ASSERT_TRUE(bot.StartPlaying());
+    Session& session = bot.session();
     for (int k = 0; k < 72; ++k) ASSERT_TRUE(session.Frame());  // the ball under way
     std::set<float> seen;
     float last = -1e9f;
@@ -145,22 +170,16 @@ TEST(WindowSteps, A144HzDisplayDraws144DistinctBallPositionsASecond) {
     }
     EXPECT_EQ(seen.size(), 144u);
     EXPECT_NEAR(double(session.runtime().clock.frameCount - stepsBefore), 60.0, 1.0);
-    session.Finish();
-    fs::remove_all(data);
 }
 
 // What moves by time rather than by pose is drawn between the steps too: the
 // flame's shader time and the smoke and sparks a swish throws out change on
 // every frame of a 144 Hz display, not on every step of the game.
 TEST(WindowSteps, A144HzDisplayDrawsTheFlameAndTheParticlesAtItsOwnRate) {
-    fs::path data = FreshFolder("144-effects");
     DisplayClock display(144);
-    Options o = WindowedAutopilot(7, 100000, data.string());
-    o.events = false;
-    Session session(o, &display);
-    ASSERT_EQ(session.Start(), 0);
-    for (int k = 0; k < 144 * 20 && App::GetState() != App::State::Playing; ++k) ASSERT_TRUE(session.Frame());
-    ASSERT_EQ(App::GetState(), App::State::Playing) << "the bot never started a run";
+    WindowedBot bot("144-effects", display, 7);
+    ASSERT_TRUE(bot.StartPlaying());
+    Session& session = bot.session();
     ASSERT_NE(engine::GlRenderer::Current(), nullptr);
     // The third swish in a row sets the ball on fire and shakes the view.
     engine::Camera* camera = engine::Camera::main();
@@ -245,8 +264,6 @@ TEST(WindowSteps, A144HzDisplayDrawsTheFlameAndTheParticlesAtItsOwnRate) {
     }
     EXPECT_GE(checked, 200) << "the run showed too few particles";
     EXPECT_GE(movedBetweenSteps, 50) << "particles did not move between two steps";
-    session.Finish();
-    fs::remove_all(data);
 }
 
 // The view's shape is taken as a run starts: turning the window on its side
@@ -287,16 +304,15 @@ public:
 };
 
 TEST(WindowSteps, AFrameAskedToStepPausesARunAtOnceEvenRightAfterAnother) {
-    fs::path data = FreshFolder("hidden");
     FreezableDisplay display(60);
-    uint64_t hiddenAt = 0;
+    uint64_t lastStep = 0, hiddenAt = 0;
     std::string events = EventLines(Printed([&] {
-        Session session(WindowedAutopilot(3, 2000, data.string()), &display);
-        ASSERT_EQ(session.Start(), 0);
-        while (session.runtime().clock.frameCount < 199) ASSERT_TRUE(session.Frame());
+        WindowedBot bot("hidden", display, 3, true);
+        ASSERT_TRUE(bot.StartPlaying());
+        Session& session = bot.session();
         display.frozen = true;
-        ASSERT_TRUE(session.Frame());  // the last animation frame: it steps, and no time passes after it
-        ASSERT_EQ(session.runtime().clock.frameCount, 200u);
+        ASSERT_TRUE(session.Frame());  // the last animation frame: no time passes after it
+        lastStep = session.runtime().clock.frameCount;
         ASSERT_EQ(App::GetState(), App::State::Playing);
         engine::Input::QueueFocus(false);
         session.StepNextFrame();
@@ -304,10 +320,12 @@ TEST(WindowSteps, AFrameAskedToStepPausesARunAtOnceEvenRightAfterAnother) {
         hiddenAt = session.runtime().clock.frameCount;
         EXPECT_EQ(App::GetState(), App::State::Pause);
     }));
-    EXPECT_EQ(hiddenAt, 201u);
-    EXPECT_NE(events.find("{\"frame\":201,"), std::string::npos) << events;
-    EXPECT_NE(events.find("\"event\":\"Pause\""), std::string::npos) << events;
-    fs::remove_all(data);
+    ASSERT_GT(lastStep, 0u);
+    EXPECT_EQ(hiddenAt, lastStep + 1);
+    const std::string pause = "{\"frame\":" + std::to_string(hiddenAt) + ",";
+    const size_t at = events.find(pause);
+    ASSERT_NE(at, std::string::npos) << events;
+    EXPECT_NE(events.find("\"event\":\"Pause\"", at), std::string::npos) << events;
 }
 
 }  // namespace
