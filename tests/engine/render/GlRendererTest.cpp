@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/render/GraphicsSurface.h"
@@ -14,6 +16,24 @@
 using namespace engine;
 
 namespace {
+
+Quad Coloured(Rect pixels, Color color) {
+    Quad quad = Quad::FromPixels(pixels);
+    quad.color = color;
+    return quad;
+}
+
+// Quads in the overlay, drawn every frame while it lives.
+class OverlayQuads : public Drawable {
+public:
+    explicit OverlayQuads(std::vector<Quad> quads) : quads_(std::move(quads)) { RenderQueue::Register(this); }
+    void Draw(RenderQueue& queue) override {
+        for (const Quad& quad : quads_) queue.AddOverlay(quad);
+    }
+
+private:
+    std::vector<Quad> quads_;
+};
 
 using GlRendererTest = RenderFixture;
 
@@ -153,14 +173,7 @@ TEST_F(GlRendererTest, ABurnBetweenTwoStepsIsDrawnAtTheRateOfItsMoment) {
 
 TEST_F(GlRendererTest, NegativeFilterInvertsTheWorldButNotTheOverlay) {
     camera->backgroundColor = {0.2f, 0.4f, 0.6f, 1};
-    struct Panel : Drawable {
-        void Draw(RenderQueue& q) override {
-            Quad quad = Quad::FromPixels({0, 0, 10, 10});
-            quad.color = {1, 0.5f, 0, 1};
-            q.AddOverlay(quad);
-        }
-    } panel;
-    RenderQueue::Register(&panel);
+    OverlayQuads panel({Coloured({0, 0, 10, 10}, {1, 0.5f, 0, 1})});
     camera->gameObject().AddComponent<NegativeFilter>();
     Image frame = Frame();
     EXPECT_TRUE(ColorNear(frame, 50, 150, {0.8f, 0.6f, 0.4f}));
@@ -175,7 +188,6 @@ TEST_F(GlRendererTest, NegativeFilterInvertsTheWorldButNotTheOverlay) {
     frame = Frame();
     EXPECT_TRUE(ColorNear(frame, 50, 150, {0.2f, 0.4f, 0.6f}));
     EXPECT_EQ(renderer->stats().filterPasses, 0u);
-    RenderQueue::Unregister(&panel);
 }
 
 TEST_F(GlRendererTest, TwoFiltersRunOneAfterTheOther) {
@@ -226,14 +238,7 @@ TEST_F(GlRendererTest, PixelatedCellsShowTheColourAtTheirCentreWhateverComesBefo
     // Edges 3 pixels off the cell lines, so each centre is clearly inside or out.
     Box({-1.35f, 2.35f}, {1.5f, 2.5f}, {1, 0.2f, 0.1f, 1});
     Box({1.15f, -3.15f}, {2, 1}, {0.1f, 0.8f, 0.3f, 1}, 1);
-    struct Panel : Drawable {
-        void Draw(RenderQueue& q) override {
-            Quad quad = Quad::FromPixels({3, 3, 40, 20});
-            quad.color = {0.9f, 0.9f, 0.1f, 1};
-            q.AddOverlay(quad);
-        }
-    } panel;
-    RenderQueue::Register(&panel);
+    OverlayQuads panel({Coloured({3, 3, 40, 20}, {0.9f, 0.9f, 0.1f, 1})});
     struct Case {
         const char* name;
         Rect viewport;
@@ -275,7 +280,6 @@ TEST_F(GlRendererTest, PixelatedCellsShowTheColourAtTheirCentreWhateverComesBefo
             }
         view.SetEnabled(false);
     }
-    RenderQueue::Unregister(&panel);
 }
 
 TEST_F(GlRendererTest, HorizontalFlipMirrorsALeftSpriteToTheRight) {
@@ -431,38 +435,23 @@ TEST_F(GlRendererTest, AdditiveMaterialAddsLight) {
 
 TEST_F(GlRendererTest, OverlayIsInWindowPixelsFromTheTopLeftAndAboveTheWorld) {
     Box({0, 0}, {5, 10}, {0, 1, 0, 1});
-    struct Panel : Drawable {
-        void Draw(RenderQueue& q) override {
-            Quad quad = Quad::FromPixels({10, 20, 30, 5});
-            quad.color = {1, 0, 0, 1};
-            q.AddOverlay(quad);
-        }
-    } panel;
-    RenderQueue::Register(&panel);
+    OverlayQuads panel({Coloured({10, 20, 30, 5}, {1, 0, 0, 1})});
     Image frame = Frame();
     EXPECT_TRUE(ColorNear(frame, 10, 20, {1, 0, 0}));
     EXPECT_TRUE(ColorNear(frame, 39, 24, {1, 0, 0}));
     EXPECT_TRUE(ColorNear(frame, 40, 24, {0, 1, 0}));
     EXPECT_TRUE(ColorNear(frame, 10, 25, {0, 1, 0}));
-    RenderQueue::Unregister(&panel);
 }
 
 TEST_F(GlRendererTest, AClippedOverlayQuadShowsOnlyInsideItsClipAndBreaksTheBatch) {
-    struct Panels : Drawable {
-        void Draw(RenderQueue& q) override {
-            Quad cut = Quad::FromPixels({0, 0, 100, 200});  // the whole window, cut to a band
-            cut.color = {1, 0, 0, 1};
-            cut.clipped = true;
-            cut.clip = {20, 50, 40, 30};
-            q.AddOverlay(cut);
-            Quad whole = Quad::FromPixels({0, 150, 100, 10});  // same texture, no clip
-            whole.color = {0, 1, 0, 1};
-            q.AddOverlay(whole);
-        }
-    } panels;
-    RenderQueue::Register(&panels);
-    Image frame = Frame();
-    RenderQueue::Unregister(&panels);
+    Quad cut = Coloured({0, 0, 100, 200}, {1, 0, 0, 1});  // the whole window, cut to a band
+    cut.clipped = true;
+    cut.clip = {20, 50, 40, 30};
+    Image frame;
+    {
+        OverlayQuads panels({cut, Coloured({0, 150, 100, 10}, {0, 1, 0, 1})});  // the second: same texture, no clip
+        frame = Frame();
+    }
     EXPECT_TRUE(ColorNear(frame, 20, 50, {1, 0, 0}));   // the clip's top-left pixel
     EXPECT_TRUE(ColorNear(frame, 59, 79, {1, 0, 0}));   // its bottom-right one
     EXPECT_TRUE(ColorNear(frame, 19, 60, {0, 0, 0}));
