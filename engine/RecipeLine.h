@@ -39,6 +39,26 @@ struct RecipeLine {
             if (!a.used) Fail("unknown attribute '" + a.key + "' for " + keyword);
     }
 
+    // Splits each line of `text` in turn, numbered from 1, and hands it to
+    // `handle`, blank and comment lines too (their keyword is empty). A line
+    // longer than `maxBytes` is an error; a CR before the newline is dropped.
+    template <class Handle>
+    static void EachLine(std::string_view text, size_t maxBytes, Handle&& handle) {
+        int number = 0;
+        size_t start = 0;
+        while (start <= text.size()) {
+            size_t end = text.find('\n', start);
+            if (end == std::string_view::npos) end = text.size();
+            ++number;
+            std::string_view raw = text.substr(start, end - start);
+            if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+            if (raw.size() > maxBytes) throw Error(number, "line longer than " + std::to_string(maxBytes) + " bytes");
+            RecipeLine line = Split(raw, number);
+            handle(line);
+            start = end + 1;
+        }
+    }
+
     static RecipeLine Split(std::string_view text, int number) {
         RecipeLine line;
         line.number = number;

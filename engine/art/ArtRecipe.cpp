@@ -39,8 +39,6 @@ using Op = PathSegment::Op;
 using Attribute = RecipeAttribute;
 using Line = RecipeLine<ArtError>;
 
-Line SplitLine(std::string_view text, int number) { return Line::Split(text, number); }
-
 float ParseNumber(const Line& line, std::string_view text, std::string_view what) { return line.Number(text, what); }
 
 std::vector<float> ParseNumberList(const Line& line, std::string_view text, std::string_view what) {
@@ -266,22 +264,11 @@ void ReadPlacement(Line& line, ArtNode& node) {
 class Parser {
 public:
     ArtRecipe Run(std::string_view text) {
-        int number = 0;
-        size_t start = 0;
-        while (start <= text.size()) {
-            size_t end = text.find('\n', start);
-            if (end == std::string_view::npos) end = text.size();
-            ++number;
-            std::string_view raw = text.substr(start, end - start);
-            if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-            if (raw.size() > ArtLimits::MAX_LINE_BYTES)
-                throw ArtError(number, "line longer than " + std::to_string(ArtLimits::MAX_LINE_BYTES) + " bytes");
-            Line line = SplitLine(raw, number);
+        Line::EachLine(text, ArtLimits::MAX_LINE_BYTES, [&](Line& line) {
             if (!line.keyword.empty()) Handle(line);
             if (nodes_ > ArtLimits::MAX_NODES)
-                throw ArtError(number, "more than " + std::to_string(ArtLimits::MAX_NODES) + " shapes and groups");
-            start = end + 1;
-        }
+                line.Fail("more than " + std::to_string(ArtLimits::MAX_NODES) + " shapes and groups");
+        });
         if (!hasCanvas_) throw ArtError(1, "recipe has no canvas line (canvas width height)");
         if (!open_.empty())
             throw ArtError(open_.back()->line, "group is never closed with 'end'");

@@ -43,7 +43,6 @@ namespace {
 using Attribute = RecipeAttribute;
 using Line = RecipeLine<SoundError>;
 
-Line SplitLine(std::string_view text, int number) { return Line::Split(text, number); }
 float Number(const Line& line, std::string_view text, std::string_view what) { return line.Number(text, what); }
 
 std::string Format(float v) {
@@ -155,19 +154,8 @@ float ReadSetting(const Line& line, float low, float high) {
 
 SoundRecipe SoundRecipe::Parse(std::string_view text) {
     SoundRecipe recipe;
-    int number = 0;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        ++number;
-        std::string_view raw = text.substr(start, end - start);
-        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-        if (raw.size() > SoundLimits::MAX_LINE_BYTES)
-            throw SoundError(number, "line longer than " + std::to_string(SoundLimits::MAX_LINE_BYTES) + " bytes");
-        Line line = SplitLine(raw, number);
-        start = end + 1;
-        if (line.keyword.empty()) continue;
+    Line::EachLine(text, SoundLimits::MAX_LINE_BYTES, [&](Line& line) {
+        if (line.keyword.empty()) return;
         if (line.keyword == "voice" && recipe.voices.size() >= SoundLimits::MAX_VOICES)
             line.Fail("more than " + std::to_string(SoundLimits::MAX_VOICES) + " voices");
         if (line.keyword == "voice") recipe.voices.push_back(ReadVoice(line));
@@ -175,7 +163,7 @@ SoundRecipe SoundRecipe::Parse(std::string_view text) {
         else if (line.keyword == "normalize") recipe.normalize = ReadSetting(line, 0.01f, 1);
         else if (line.keyword == "length") recipe.length = ReadSetting(line, 0.001f, SoundLimits::MAX_SECONDS);
         else line.Fail("unknown instruction '" + line.keyword + "' (voice, gain, normalize or length)");
-    }
+    });
     if (recipe.voices.empty()) throw SoundError(1, "sound has no voice");
     return recipe;
 }
