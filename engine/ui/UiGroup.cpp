@@ -6,9 +6,17 @@
 
 namespace engine {
 
-UiGroupState UiGroupState::Inside(const UiGroup& group) const {
-    if (group.ignoreParentGroups) return {group.alpha, group.interactable, group.blocksRaycasts};
-    return {alpha * group.alpha, interactable && group.interactable, blocksRaycasts && group.blocksRaycasts};
+UiGroupState UiGroupState::Inside(const UiGroup& group) const { return Inside(group, group.alpha); }
+
+UiGroupState UiGroupState::Inside(const UiGroup& group, float groupAlpha) const {
+    if (group.ignoreParentGroups) return {groupAlpha, group.interactable, group.blocksRaycasts};
+    return {alpha * groupAlpha, interactable && group.interactable, blocksRaycasts && group.blocksRaycasts};
+}
+
+float UiGroup::DrawnAlpha() const {
+    float from = 0, t = 0;
+    if (!drawnAlpha_.Between(alpha, true, from, t)) return alpha;
+    return from + (alpha - from) * t;
 }
 
 void UiGroup::SetShown(bool shown) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/Component.h"
+#include "engine/DrawnValue.h"
 
 namespace engine {
 
@@ -15,8 +16,10 @@ struct UiGroupState {
     bool interactable = true;
     bool blocksRaycasts = true;
 
-    // The state inside `group`, given the state around it.
+    // The state inside `group`, given the state around it; `groupAlpha` in
+    // place of the group's own (its alpha as a frame draws it).
     UiGroupState Inside(const UiGroup& group) const;
+    UiGroupState Inside(const UiGroup& group, float groupAlpha) const;
 };
 
 // An interface group: settings for the whole subtree below its object.
@@ -37,8 +40,15 @@ public:
     // Shown: opaque, accepts input, catches touches. Hidden: the opposite.
     void SetShown(bool shown);
 
+    // `alpha` as the frame being drawn shows it: a fade is drawn between its
+    // last two steps (see DrawnValue). For the picture only.
+    float DrawnAlpha() const;
+
     // The combined state of every group at or above `object`.
     static UiGroupState StateOf(const GameObject& object);
+
+private:
+    DrawnValue<float> drawnAlpha_;
 };
 
 // The groups at or above one object, found once and kept until an object

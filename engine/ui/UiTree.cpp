@@ -27,7 +27,8 @@ void Visit(const GameObject& object, const UiLayout& parentLayout, UiGroupState 
     for (auto& c : object.components()) {
         const Component* component = c.get();
         if (!rect && !isRoot) rect = dynamic_cast<const UiRect*>(component);
-        if (auto* g = dynamic_cast<const UiGroup*>(component); g && g->enabled()) group = group.Inside(*g);
+        if (auto* g = dynamic_cast<const UiGroup*>(component); g && g->enabled())
+            group = asDrawn ? group.Inside(*g, g->DrawnAlpha()) : group.Inside(*g);
         if (auto* k = dynamic_cast<const UiClip*>(component); k && k->enabled()) clips = true;
     }
     if (rect) layout = asDrawn ? rect->DrawnLayoutIn(parentLayout, group.alpha > 0) : rect->LayoutIn(parentLayout);

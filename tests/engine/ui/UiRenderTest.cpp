@@ -162,4 +162,43 @@ TEST_F(UiRenderTest, APageSlidingInIsDrawnOnItsWayBetweenTwoSteps) {
     }
 }
 
+// A page fading in changes its group's opacity step by step; a frame between
+// two steps draws it at the opacity between them, inside any group around it.
+TEST_F(UiRenderTest, AFadeIsDrawnAtItsOpacityBetweenTwoSteps) {
+    struct Case {
+        const char* name;
+        float around;  // a group around the page that does not change
+        float from, to, drawnAtHalf;
+    };
+    const Case cases[] = {
+        {"fading in", 1, 0.2f, 0.6f, 0.4f},
+        {"fading out inside a half-seen group", 0.5f, 1, 0.5f, 0.375f},
+        {"shown in this step", 1, 0, 1, 0.5f},
+    };
+    runtime.drawsBetweenSteps = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* holder = uitest::MakePanel(&canvas->gameObject(), "Holder", {0, 0}, {1080, 2160});
+        holder->GetComponent<UiImage>()->SetEnabled(false);
+        holder->AddComponent<UiGroup>().alpha = c.around;
+        GameObject* page = uitest::MakePanel(holder, "Page", {0, 0}, {540, 540});
+        page->GetComponent<UiImage>()->color = {1, 1, 1, 1};
+        page->AddComponent<UiGroup>().alpha = c.from;
+        runtime.Tick(1.0f / 60, 1);
+        struct Fade : Component {
+            float to = 0;
+            void OnUpdate() override { gameObject().GetComponent<UiGroup>()->alpha = to; }
+        };
+        page->AddComponent<Fade>().to = c.to;
+        runtime.Tick(1.0f / 60, 0.5f);  // the window's frame: a step drawn half way to it
+        ASSERT_EQ(renderer->queue().overlay().size(), 1u);
+        EXPECT_NEAR(renderer->queue().overlay()[0].color.a, c.drawnAtHalf, 1e-4f);
+        EXPECT_EQ(UiGroup::StateOf(*page).alpha, c.around * c.to) << "the game sees it as it is";
+        runtime.Draw(1);
+        EXPECT_NEAR(renderer->queue().overlay()[0].color.a, c.around * c.to, 1e-4f);
+        GameObject::Destroy(holder);
+        runtime.Step(1.0f / 60);
+    }
+}
+
 }  // namespace
