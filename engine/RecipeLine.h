@@ -95,7 +95,7 @@ struct RecipeLine {
         if (!text.empty() && *first == '+') ++first;
         auto [ptr, ec] = std::from_chars(first, last, value);
         if (text.empty() || ec != std::errc() || ptr != last || !std::isfinite(value))
-            Fail("'" + std::string(text) + "' is not a number (" + std::string(what) + ")");
+            Fail(std::string("'").append(text).append("' is not a number (").append(what).append(")"));
         return value;
     }
 };
