@@ -311,14 +311,18 @@ bool Session::Frame() {
         // same seed, inputs and view size; the frame is drawn between the
         // last two steps.
         // Nothing holds the launch scene's frame or the menu's first one back:
-        // pacing and the work ahead start once the menu is on screen.
+        // pacing and the work ahead start once the menu is on screen. A launch
+        // scene that stays to wait for the player (the debug launcher) is
+        // stepped and paced after its first frame like any other.
         const bool launching = runtime_->activeScene() == App::LAUNCH_SCENE;
+        const bool firstFrame = framesRun_ == 0;
         const double now = clock_->Now();
         const double since = now - lastTime_;
         engine::FixedSteps::Plan plan = steps_.Advance(since);
         // The menu, built at the end of the launch step, shows its first step
         // in the very next frame rather than a frame drawn before it started.
-        if (plan.steps == 0 && (launching || !menuStepped_ || stepNextFrame_)) plan = steps_.StepAtOnce();
+        if (plan.steps == 0 && (firstFrame || (!launching && !menuStepped_) || stepNextFrame_))
+            plan = steps_.StepAtOnce();
         stepNextFrame_ = false;
         lastTime_ = now;
         for (int k = 0; k < plan.steps && !Over(); ++k) {
@@ -343,7 +347,7 @@ bool Session::Frame() {
             if (menuFrames_ == 2) StartWorkAhead();
         }
 #ifndef __EMSCRIPTEN__  // a browser paces the page's frames itself
-        if (!Over() && !launching) CapFrameRate();  // nor after the last frame
+        if (!Over() && !firstFrame) CapFrameRate();  // nor after the last frame
 #endif
     } catch (const std::exception& e) {
         std::fprintf(stderr, "skyloop: error: %s\n", e.what());

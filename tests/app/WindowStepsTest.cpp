@@ -328,4 +328,30 @@ TEST(WindowSteps, AFrameAskedToStepPausesARunAtOnceEvenRightAfterAnother) {
     EXPECT_NE(events.find("\"event\":\"Pause\"", at), std::string::npos) << events;
 }
 
+// The debug launcher keeps the launch scene up until the player picks a
+// cohort: its frames are stepped by the time that passes and held to the
+// display's rate, not spun as fast as the machine goes.
+TEST(WindowSteps, ALaunchSceneThatWaitsForThePlayerIsPacedLikeAnyOtherFrame) {
+    fs::path data = FreshFolder("launcher");
+    DisplayClock display(30);
+    Options o = WindowedAutopilot(4, 100000, data.string());
+    o.autopilot = false;
+    o.events = false;
+    o.debug = true;
+    {
+        Session session(o, &display);
+        ASSERT_EQ(session.Start(), 0);
+        const double start = display.Now();
+        for (int k = 0; k < 60; ++k) ASSERT_TRUE(session.Frame());
+        ASSERT_EQ(session.runtime().activeScene(), App::LAUNCH_SCENE) << "the launcher did not wait";
+        // The first frame is not held back; the other 59 take a thirtieth of
+        // a second each, and the game steps as the time passes.
+        const double elapsed = display.Now() - start;
+        EXPECT_NEAR(elapsed, 59.0 / 30, 0.01);
+        EXPECT_NEAR(double(session.runtime().clock.frameCount), 60 * elapsed, 3);
+        session.Finish();
+    }
+    fs::remove_all(data);
+}
+
 }  // namespace
