@@ -139,6 +139,20 @@ Window::Window(const WindowOptions& requested) : impl_(std::make_unique<Impl>())
         else SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     }
     if (started != 0) throw std::runtime_error(std::string("SDL video does not start: ") + SDL_GetError());
+    // When no display answers, SDL goes on with a driver that shows nothing:
+    // a window the player is to see stops here instead, unless that driver
+    // was asked for by name (SDL_VIDEODRIVER).
+    if (const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        !options.offscreen && (driver == "offscreen" || driver == "dummy")) {
+        const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        if (!asked || driver != asked) {
+            const char* display = SDL_getenv("DISPLAY");
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            throw std::runtime_error(std::string("no display answered") +
+                                     (display && *display ? std::string(" at DISPLAY=") + display : std::string()) +
+                                     "; run it on a desktop, or add --headless");
+        }
+    }
     if (options.videoStarted) options.videoStarted();
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;

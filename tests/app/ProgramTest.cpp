@@ -59,6 +59,16 @@ TEST(ProgramTest, WithoutADisplayItAsksForOne) {
     EXPECT_NE(r.out.find("--headless"), std::string::npos);
 }
 
+// A display named but not there: the game stops and says so, rather than
+// playing on in a window no one can see.
+TEST(ProgramTest, ADisplayThatDoesNotAnswerStopsTheGame) {
+    auto r = RunSkyloop("--frames 30 --data-dir " + (std::filesystem::temp_directory_path() / "skyloop-no-display").string(),
+                        "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=/nonexistent/skyloop:0");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("no display answered at DISPLAY=/nonexistent/skyloop:0"), std::string::npos) << r.out;
+    std::filesystem::remove_all(std::filesystem::temp_directory_path() / "skyloop-no-display");
+}
+
 TEST(ProgramTest, MissingContentNamesTheFileAndStops) {
     std::string dir = testing::TempDir() + "skyloop-empty-resources";
     std::string mk = "mkdir -p " + dir;

@@ -21,7 +21,9 @@ start_xvfb() {
   for _ in $(seq 100); do [[ -s "$dir/display" ]] && break; sleep 0.1; done
   [[ -s "$dir/display" ]] || { echo "$name: Xvfb did not start"; cat "$dir/xvfb.log"; kill "$XVFB" 2>/dev/null; exit 1; }
   export DISPLAY=":$(head -1 "$dir/display")"
-  for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+  # A game started before the server answers has no display to open.
+  for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && return 0; sleep 0.1; done
+  echo "$name: Xvfb on $DISPLAY does not answer"; cat "$dir/xvfb.log"; kill "$XVFB" 2>/dev/null; exit 1
 }
 
 # open_window_test NAME DIR: the test's own display (start_xvfb), a data
